@@ -1,0 +1,92 @@
+#include "console/input.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+namespace skada {
+
+std::size_t StringSource::read(char* buffer, std::size_t capacity) {
+  std::size_t size = std::min(capacity, text_.size());
+  std::memcpy(buffer, text_.data(), size);
+  text_.remove_prefix(size);
+  return size;
+}
+
+int Input::peek() {
+  if (next_ == filled_) {
+    filled_ = source_.read(buffer_, sizeof buffer_);
+    next_ = 0;
+    if (filled_ == 0) return -1;
+  }
+  return static_cast<unsigned char>(buffer_[next_]);
+}
+
+namespace {
+
+bool isSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// The value of `c` as a digit of `base`, or -1.
+int digitValue(int c, int base) {
+  int value = -1;
+  if (c >= '0' && c <= '9') value = c - '0';
+  else if (c >= 'a' && c <= 'f') value = c - 'a' + 10;
+  else if (c >= 'A' && c <= 'F') value = c - 'A' + 10;
+  return value < base ? value : -1;
+}
+
+}  // namespace
+
+ReadResult Input::readNumber(std::int32_t& value) {
+  int c = peek();
+  while (isSpace(c)) {
+    advance();
+    c = peek();
+  }
+  if (c == -1) return ReadResult::endOfInput;
+
+  bool negative = false;
+  if (c == '+' || c == '-') {
+    negative = c == '-';
+    advance();
+    c = peek();
+  }
+
+  int base = 10;
+  bool anyDigit = false;
+  if (c == '0') {
+    advance();
+    c = peek();
+    if (c == 'x' || c == 'X') {
+      base = 16;
+      advance();
+      c = peek();
+    } else {
+      base = 8;
+      anyDigit = true;  // the leading 0 is itself a digit of the octal number
+    }
+  }
+
+  // Every digit is consumed even past the range, so an over-long number is read whole.
+  constexpr std::uint64_t kLimit = std::uint64_t(1) << 31;
+  std::uint64_t magnitude = 0;
+  for (int digit = digitValue(c, base); digit >= 0; digit = digitValue(c, base)) {
+    anyDigit = true;
+    if (magnitude <= kLimit) magnitude = magnitude * std::uint64_t(base) + std::uint64_t(digit);
+    advance();
+    c = peek();
+  }
+
+  if (!anyDigit) return ReadResult::notANumber;
+  if (magnitude > (negative ? kLimit : kLimit - 1)) return ReadResult::notANumber;
+  value = negative ? std::int32_t(-std::int64_t(magnitude)) : std::int32_t(magnitude);
+  return ReadResult::number;
+}
+
+void Input::discardLine() {
+  for (int c = peek(); c != -1; c = peek()) {
+    advance();
+    if (c == '\n') return;
+  }
+}
+
+}  // namespace skada

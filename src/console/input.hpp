@@ -1,0 +1,55 @@
+// Whole-number answers typed at the console.
+// An answer is read the way the game master's console always read numbers: white space and line
+// breaks skipped, an optional sign, 0x or 0X for hexadecimal, any other leading 0 for octal, and
+// reading stops at the first character that cannot continue the number; the rest stays for the
+// next question, so several answers may stand on one line.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace skada {
+
+// Where typed bytes come from: the real console, or a fixed text in tests.
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // Fills at most `capacity` bytes; returns 0 only at the end of input.
+  virtual std::size_t read(char* buffer, std::size_t capacity) = 0;
+};
+
+class StringSource final : public ByteSource {
+ public:
+  explicit StringSource(std::string_view text) : text_(text) {}
+  std::size_t read(char* buffer, std::size_t capacity) override;
+
+ private:
+  std::string_view text_;
+};
+
+enum class ReadResult { number, notANumber, endOfInput };
+
+class Input {
+ public:
+  explicit Input(ByteSource& source) : source_(source) {}
+  Input(const Input&) = delete;
+  Input& operator=(const Input&) = delete;
+
+  // Reads one answer. `notANumber` covers text that is no number at all and numbers outside the
+  // signed 32-bit range; what was consumed of it stays consumed.
+  ReadResult readNumber(std::int32_t& value);
+  // Drops the rest of the current line, its line break included.
+  void discardLine();
+
+ private:
+  int peek();  // the next byte (0 to 255), or -1 at the end of input
+  void advance() { ++next_; }
+
+  ByteSource& source_;
+  std::size_t next_ = 0;
+  std::size_t filled_ = 0;
+  char buffer_[4096];
+};
+
+}  // namespace skada

@@ -1,0 +1,76 @@
+#include "console/terminal.hpp"
+
+#include <cerrno>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#ifndef ENABLE_VIRTUAL_TERMINAL_PROCESSING
+#define ENABLE_VIRTUAL_TERMINAL_PROCESSING 0x0004
+#endif
+#else
+#include <unistd.h>
+#endif
+
+namespace skada {
+
+namespace {
+
+#ifdef _WIN32
+int readSome(int fd, char* buffer, std::size_t capacity) {
+  return _read(fd, buffer, static_cast<unsigned>(capacity));
+}
+int writeSome(int fd, const char* bytes, std::size_t size) {
+  return _write(fd, bytes, static_cast<unsigned>(size));
+}
+bool isTerminal(int fd) { return _isatty(fd) != 0; }
+#else
+long readSome(int fd, char* buffer, std::size_t capacity) { return ::read(fd, buffer, capacity); }
+long writeSome(int fd, const char* bytes, std::size_t size) { return ::write(fd, bytes, size); }
+bool isTerminal(int fd) { return ::isatty(fd) != 0; }
+#endif
+
+void writeAll(int fd, const char* bytes, std::size_t size) {
+  while (size > 0) {
+    auto written = writeSome(fd, bytes, size);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;  // a closed console: nothing left to tell
+    bytes += written;
+    size -= static_cast<std::size_t>(written);
+  }
+}
+
+}  // namespace
+
+bool standardOutputIsTerminal() { return isTerminal(1); }
+bool standardErrorIsTerminal() { return isTerminal(2); }
+
+void prepareConsole() {
+#ifdef _WIN32
+  // Binary streams: a line break is one byte, as on every other system.
+  _setmode(0, _O_BINARY);
+  _setmode(1, _O_BINARY);
+  _setmode(2, _O_BINARY);
+  SetConsoleOutputCP(CP_UTF8);
+  HANDLE console = GetStdHandle(STD_OUTPUT_HANDLE);
+  DWORD mode = 0;
+  if (console != INVALID_HANDLE_VALUE && GetConsoleMode(console, &mode)) {
+    SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+  }
+#endif
+}
+
+std::size_t StandardInput::read(char* buffer, std::size_t capacity) {
+  for (;;) {
+    auto got = readSome(0, buffer, capacity);
+    if (got < 0 && errno == EINTR) continue;
+    return got > 0 ? static_cast<std::size_t>(got) : 0;  // an unreadable input counts as ended
+  }
+}
+
+void StandardOutput::write(const char* bytes, std::size_t size) { writeAll(1, bytes, size); }
+
+void StandardError::write(const char* bytes, std::size_t size) { writeAll(2, bytes, size); }
+
+}  // namespace skada

@@ -1,0 +1,38 @@
+// The one place that knows which system the program runs on: terminal detection, the byte
+// streams of the real console, the escape sequence that clears the screen, and the Windows
+// console set-up that makes the Swedish letters and the clearing work there.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "console/input.hpp"
+#include "console/output.hpp"
+
+namespace skada {
+
+// Blanks the whole screen and puts the cursor at the top left.
+inline constexpr std::string_view kClearScreenSequence = "\x1b[2J\x1b[H";
+
+bool standardOutputIsTerminal();
+bool standardErrorIsTerminal();
+
+// On Windows: UTF-8 output and escape-sequence processing for the console. Elsewhere nothing.
+void prepareConsole();
+
+class StandardInput final : public ByteSource {
+ public:
+  std::size_t read(char* buffer, std::size_t capacity) override;
+};
+
+class StandardOutput final : public ByteSink {
+ public:
+  void write(const char* bytes, std::size_t size) override;
+};
+
+class StandardError final : public ByteSink {
+ public:
+  void write(const char* bytes, std::size_t size) override;
+};
+
+}  // namespace skada

@@ -1,0 +1,101 @@
+#include "consultation/command_line.hpp"
+
+#include <charconv>
+#include <optional>
+#include <string>
+
+#include "console/console.hpp"
+#include "consultation/consultation.hpp"
+#include "dice/drawn_chance.hpp"
+#include "dice/random_source.hpp"
+
+namespace skada {
+
+namespace {
+
+constexpr std::string_view kVersion = "skada 1.0.0\n";
+
+constexpr std::string_view kUsage =
+    "Användning: skada [--seed N]\n"
+    "\n"
+    "Räknar ut vad en träff gör mot en försvarare: var slaget tar, skadan efter rustning,\n"
+    "såren för hugg-, kross- eller stickskada, Trauma, Smärta och Blödningstakt, brutna ben,\n"
+    "avhuggna kroppsdelar och hur långt försvararen kastas. Svara på frågorna med heltal.\n"
+    "\n"
+    "Flaggor:\n"
+    "  --seed N    slå tärningarna från startvärdet N (0 till 4294967295) i stället för klockan,\n"
+    "              så att samma svar ger samma rapport\n"
+    "  --help      visa den här hjälpen\n"
+    "  --version   visa programmets version\n"
+    "\n"
+    "Slutstatus: 0 klar, 1 indata tog slut för tidigt, 2 felaktig kommandorad.\n";
+
+constexpr std::string_view kInputEnded = "skada: indata tog slut innan alla frågor var besvarade.\n";
+
+void say(ByteSink& sink, std::string_view text) { sink.write(text.data(), text.size()); }
+
+int usageError(ByteSink& err, std::string_view problem) {
+  std::string message = "skada: ";
+  message.append(problem);
+  message.append("\nSkriv 'skada --help' för hjälp.\n");
+  say(err, message);
+  return kExitUsage;
+}
+
+std::optional<std::uint32_t> parseSeed(std::string_view text) {
+  std::uint32_t seed = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return seed;
+}
+
+}  // namespace
+
+int runProgram(std::span<const std::string_view> arguments, ProgramStreams streams, std::uint32_t clockSeed) {
+  std::uint32_t seed = clockSeed;
+  bool seeded = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    std::string_view argument = arguments[i];
+    if (argument == "--help") {
+      say(streams.out, kUsage);
+      return kExitDone;
+    }
+    if (argument == "--version") {
+      say(streams.out, kVersion);
+      return kExitDone;
+    }
+    if (argument == "--seed" || argument.starts_with("--seed=")) {
+      std::string_view value;
+      if (argument == "--seed") {
+        if (i + 1 == arguments.size()) return usageError(streams.err, "--seed behöver ett värde.");
+        value = arguments[++i];
+      } else {
+        value = argument.substr(7);
+      }
+      std::optional<std::uint32_t> parsed = parseSeed(value);
+      if (!parsed || seeded) {
+        return usageError(streams.err, seeded ? "--seed får bara anges en gång."
+                                              : "--seed vill ha ett heltal från 0 till 4294967295.");
+      }
+      seed = *parsed;
+      seeded = true;
+      continue;
+    }
+    return usageError(streams.err, "okänt argument: " + std::string(argument));
+  }
+
+  RandomSource random;
+  random.seedRandom(seed);
+  DrawnChance chance(random);
+  Input in(streams.in);
+  Output out(streams.out);
+  Console console{in, out, streams.clearSequence};
+  if (runConsultation(console, chance) == ConsultationEnd::inputEnded) {
+    out.flush();
+    say(streams.err, kInputEnded);
+    return kExitInputEnded;
+  }
+  return kExitDone;
+}
+
+}  // namespace skada

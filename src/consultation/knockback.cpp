@@ -1,0 +1,29 @@
+#include "consultation/knockback.hpp"
+
+namespace skada {
+
+Knockback knockback(std::int64_t totalDamage, std::int32_t strength, std::int32_t toughness) {
+  const std::int64_t sum = std::int64_t(strength) + toughness;
+  if (totalDamage > sum) return {KnockbackKind::thrown, (totalDamage - sum) / 5 + 1};
+  if (totalDamage > sum / 2) return {KnockbackKind::pushed, (totalDamage - sum / 2) / 5 + 1};
+  return {};
+}
+
+void printKnockback(Output& out, const Knockback& knockback) {
+  switch (knockback.kind) {
+    case KnockbackKind::thrown:
+      out.text("Försvararen flyger bak ");
+      out.number(knockback.metres);
+      out.text("m. Och faller till marken.\n");
+      break;
+    case KnockbackKind::pushed:
+      out.text("Försvararen knuffas tillbaka ");
+      out.number(knockback.metres);
+      out.text("m. I öppningsavstånd.\n");
+      break;
+    case KnockbackKind::none:
+      break;
+  }
+}
+
+}  // namespace skada

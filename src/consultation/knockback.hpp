@@ -1,0 +1,23 @@
+// Whether the defender is thrown or pushed back by the blow, and how many metres. Armour does
+// not lessen it: it comes from the total damage against strength plus toughness.
+#pragma once
+
+#include <cstdint>
+
+#include "console/output.hpp"
+
+namespace skada {
+
+enum class KnockbackKind { none, thrown, pushed };
+
+struct Knockback {
+  KnockbackKind kind = KnockbackKind::none;
+  std::int64_t metres = 0;  // at least 1 when there is a knockback
+};
+
+Knockback knockback(std::int64_t totalDamage, std::int32_t strength, std::int32_t toughness);
+
+// The knockback line, or nothing when there is none.
+void printKnockback(Output& out, const Knockback& knockback);
+
+}  // namespace skada

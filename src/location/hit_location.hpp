@@ -1,0 +1,24 @@
+// Where the blow lands: a body area, rolled on the area table of the damage type and roll mode
+// or typed from the area menu, then a sub-area rolled on the body area's sub-area table.
+#pragma once
+
+#include <cstdint>
+
+#include "console/console.hpp"
+#include "dice/chance.hpp"
+#include "location/sub_areas.hpp"
+
+namespace skada {
+
+class Dialogue;
+
+// rollMode: 0 normal, 1 high, 2 low, 3 choose the area (then askArea is true).
+// Makes both draws first, clears the screen, asks the area menu when `askArea` is set, and
+// returns the struck sub-area. Out-of-table values stand for themselves, as the game has it.
+SubArea rollHitLocation(Dialogue& dialogue, Chance& chance, std::int32_t damageType, int rollMode, bool askArea);
+
+// The table lookups alone, for a given pair of draws (0 to 9 each, 0 read as a ten).
+BodyArea bodyAreaForDraw(std::int32_t damageType, int rollMode, int areaDraw);
+SubArea subAreaForDraw(BodyArea bodyArea, int subAreaDraw);
+
+}  // namespace skada

@@ -1,0 +1,114 @@
+#include "wounds/resolvers.hpp"
+
+#include "wounds/tally.hpp"
+
+namespace skada {
+
+namespace {
+
+void add(WoundTally& tally, UnitAmounts amounts, std::int64_t unit) {
+  tally.trauma += WideInt(amounts.trauma) * unit;
+  tally.pain += WideInt(amounts.pain) * unit;
+  tally.bleedRate += WideInt(amounts.bleedRate) * unit;
+}
+
+// Sums the check's dice, reports the verdict; a sum equal to the strength holds.
+void boneCheck(WoundContext context, const BoneCheck& check, std::int64_t dice, std::int32_t strength) {
+  std::int64_t sum = context.chance.openDice(dice, check.label);
+  context.report.boneChecked(check, sum > strength);
+}
+
+void organRoll(WoundContext context) { context.report.organStruck(context.chance.organDraw()); }
+
+struct Hit {
+  SubArea subArea;
+  std::int64_t reducedDamage;
+  std::int64_t unit;
+  std::int32_t strength;
+};
+
+// Prints the row's texts, runs its action, then adds its amounts.
+void carryOut(WoundContext context, const WoundRow& row, const Hit& hit, WoundTally& tally) {
+  switch (row.action) {
+    case RowAction::toothCount: {
+      // The count is rolled before anything of the row is printed.
+      std::int64_t teeth = context.chance.openDice(1, row.texts[0]);
+      context.report.woundText(row.texts[0]);
+      context.report.toothCount(teeth);
+      context.report.woundText(row.texts[1]);
+      break;
+    }
+    case RowAction::boneCheck: {
+      std::int64_t dice = hit.unit + row.check->extraDice - (row.check->oneFewerOnLegs ? hit.subArea / 17 : 0);
+      boneCheck(context, *row.check, dice, hit.strength);
+      break;
+    }
+    case RowAction::organRoll:
+      organRoll(context);
+      break;
+    case RowAction::none:
+      for (std::string_view text : row.texts) {
+        if (!text.empty()) context.report.woundText(text);
+      }
+      break;
+  }
+  add(tally, row.perUnit, hit.unit);
+  tally.bleedRate += WideInt(row.bleedPerReducedDamage) * hit.reducedDamage;
+}
+
+void severCheck(WoundContext context, const SeverRule& rule, const Hit& hit, std::int64_t dice, WoundTally& tally) {
+  std::int64_t sum = context.chance.openDice(dice - rule.diceReduction, "Avhuggning: ");
+  if (sum <= hit.strength) return;
+  context.report.severed(hit.subArea);
+  tally.trauma += rule.trauma;
+  tally.pain += rule.pain;
+  tally.bleedRate += rule.bleedRate;
+}
+
+}  // namespace
+
+void resolveHit(WoundContext context, const DamageTypeWounds& wounds, SubArea subArea, std::int64_t reducedDamage,
+                std::int32_t woundDie, std::int32_t strength, std::int32_t lethalChoice) {
+  const Hit hit{subArea, reducedDamage, woundUnit(reducedDamage), strength};
+  const std::int64_t sever = severDice(reducedDamage, lethalChoice);
+  WoundTally tally;
+  if (isSubArea(subArea)) {
+    add(tally, wounds.base[std::size_t(subArea)], hit.unit);
+    const WoundTable& table = wounds.tables[std::size_t(woundRegion(subArea))];
+    // A wound die of 0 has no roll to make: the hit gets no wound rolls.
+    std::int64_t rolls = woundDie == 0 ? 0 : woundRolls(reducedDamage);
+    for (std::int64_t i = 0; i < rolls; ++i) {
+      int r = context.chance.woundRoll(woundDie);
+      if (r <= kWoundRows) carryOut(context, table[std::size_t(r - 1)], hit, tally);  // higher rolls do nothing
+    }
+    if (wounds.severing != nullptr) severCheck(context, (*wounds.severing)[std::size_t(subArea)], hit, sever, tally);
+  }
+  context.report.tally(tally);
+}
+
+void resolveCutting(WoundContext context, SubArea subArea, std::int64_t reducedDamage, std::int32_t woundDie,
+                    std::int32_t strength, std::int32_t lethalChoice) {
+  resolveHit(context, kCuttingWounds, subArea, reducedDamage, woundDie, strength, lethalChoice);
+}
+
+void resolveCrushing(WoundContext context, SubArea subArea, std::int64_t reducedDamage, std::int32_t woundDie,
+                     std::int32_t strength) {
+  resolveHit(context, kCrushingWounds, subArea, reducedDamage, woundDie, strength, 0);
+}
+
+void resolveStabbing(WoundContext context, SubArea subArea, std::int64_t reducedDamage, std::int32_t woundDie,
+                     std::int32_t strength) {
+  resolveHit(context, kStabbingWounds, subArea, reducedDamage, woundDie, strength, 0);
+}
+
+void resolveWound(WoundContext context, DamageType damageType, SubArea subArea, std::int64_t reducedDamage,
+                  std::int32_t woundDie, std::int32_t strength, std::int32_t lethalChoice) {
+  switch (damageType) {
+    case 1: resolveCutting(context, subArea, reducedDamage, woundDie, strength, lethalChoice); break;
+    case 2: resolveCrushing(context, subArea, reducedDamage, woundDie, strength); break;
+    case 3: resolveStabbing(context, subArea, reducedDamage, woundDie, strength); break;
+    default: break;  // no wound stage: no text and no tally
+  }
+}
+
+}  // namespace skada

@@ -1,0 +1,25 @@
+// What a wound resolver tells about a hit, as it happens: texts, counts, checks, severing and
+// the final tally. The console report prints it; other listeners may count it.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "location/sub_areas.hpp"
+#include "wounds/tally.hpp"
+#include "wounds/wound_data.hpp"
+
+namespace skada {
+
+class WoundReport {
+ public:
+  virtual ~WoundReport() = default;
+  virtual void woundText(std::string_view text) = 0;
+  virtual void toothCount(std::int64_t teeth) = 0;
+  virtual void boneChecked(const BoneCheck& check, bool broken) = 0;
+  virtual void organStruck(int organ) = 0;  // 0 to 9
+  virtual void severed(SubArea subArea) = 0;
+  virtual void tally(const WoundTally& tally) = 0;
+};
+
+}  // namespace skada
