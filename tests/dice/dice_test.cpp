@@ -1,1 +1,100 @@
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "dice/drawn_chance.hpp"
+#include "dice/open_die.hpp"
+#include "dice/random_source.hpp"
+
+namespace skada {
+namespace {
+
+std::vector<int> firstDraws(std::uint32_t seed, int count) {
+  RandomSource random;
+  random.seedRandom(seed);
+  std::vector<int> draws;
+  for (int i = 0; i < count; ++i) draws.push_back(random.nextRandom());
+  return draws;
+}
+
+TEST(RandomSource, GivesTheGamesKnownDraws) {
+  EXPECT_EQ(firstDraws(1, 6), (std::vector<int>{16838, 5758, 10113, 17515, 31051, 5627}));
+  EXPECT_EQ(firstDraws(0, 3), (std::vector<int>{0, 21468, 9988}));
+  RandomSource unseeded;  // holds 1 before seeding
+  EXPECT_EQ(unseeded.nextRandom(), 16838);
+}
+
+// The open-ended die as the game defines it: a six is two more dice, the first rolled to its
+// end before the second begins.
+std::int64_t openDieByTheRule(RandomSource& random) {
+  int face = random.nextRandom() % 6;
+  if (face != 0) return face;
+  std::int64_t first = openDieByTheRule(random);
+  return first + openDieByTheRule(random);
+}
+
+TEST(OpenDie, DrawsAsTheRecursiveRuleOverManySeeds) {
+  int sixes = 0;
+  for (std::uint32_t seed = 0; seed < 3000; ++seed) {
+    RandomSource byRule, byLoop;
+    byRule.seedRandom(seed);
+    byLoop.seedRandom(seed);
+    std::int64_t expected = openDieByTheRule(byRule);
+    std::int64_t got = rollOpenD6(byLoop);
+    ASSERT_EQ(got, expected) << "seed " << seed;
+    ASSERT_EQ(byLoop.nextRandom(), byRule.nextRandom()) << "seed " << seed << ": a different number of draws";
+    ASSERT_GE(got, 1);
+    if (got >= 6) ++sixes;
+  }
+  EXPECT_GT(sixes, 0);  // the seeds reach the open end
+}
+
+TEST(OpenDie, SeveralDiceDrawAsOneAfterAnother) {
+  for (std::int64_t count : {-3, 0, 1, 2, 5}) {
+    RandomSource together, oneByOne;
+    together.seedRandom(77);
+    oneByOne.seedRandom(77);
+    std::int64_t expected = 0;
+    for (std::int64_t i = 0; i < count; ++i) expected += rollOpenD6(oneByOne);
+    EXPECT_EQ(rollOpenD6s(together, count), expected) << count << " dice";
+    EXPECT_EQ(together.nextRandom(), oneByOne.nextRandom()) << count << " dice";
+  }
+}
+
+TEST(OpenDie, ASixIsNeverWorthSixFromOneDraw) {
+  // Seed 0 draws 0 first: a six, so at least two more dice follow.
+  RandomSource random;
+  random.seedRandom(0);
+  EXPECT_GE(rollOpenD6(random), 2);
+}
+
+TEST(DrawnChance, WoundRollsCoverOneToTheDieEvenForANegativeDie) {
+  RandomSource random;
+  random.seedRandom(3);
+  DrawnChance chance(random);
+  for (int die : {1, 6, 10, -4}) {
+    int lowest = 1000, highest = -1000;
+    for (int i = 0; i < 2000; ++i) {
+      int roll = chance.woundRoll(die);
+      lowest = std::min(lowest, roll);
+      highest = std::max(highest, roll);
+    }
+    EXPECT_EQ(lowest, 1) << "die " << die;
+    EXPECT_EQ(highest, die < 0 ? -die : die) << "die " << die;
+  }
+}
+
+TEST(DrawnChance, ALocationAlwaysTakesTwoDrawsUpFront) {
+  RandomSource random, expected;
+  random.seedRandom(1);
+  expected.seedRandom(1);
+  DrawnChance chance(random);
+  chance.beginLocation();
+  EXPECT_EQ(chance.areaDraw(), expected.nextRandom() % 10);     // 16838 -> 8
+  EXPECT_EQ(chance.subAreaDraw(), expected.nextRandom() % 10);  // 5758 -> 8
+  EXPECT_EQ(random.nextRandom(), expected.nextRandom());
+}
+
+}  // namespace
+}  // namespace skada

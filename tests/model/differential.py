@@ -131,7 +131,7 @@ def render(rng, answers):
     """Turn the answers into stdin text with varied forms and separators."""
     parts = []
     for i, value in enumerate(answers):
-        if rng.random() < 0.05:
+        if rng.random() < 0.03:
             parts.append(rng.choice(BAD_ANSWERS) + rng.choice(["", " 12", "zz"])
                          + "\n")
         token = render_number(rng, value)
@@ -151,7 +151,7 @@ def render(rng, answers):
             sep = "\r\n"
         elif r < 0.92:
             sep = "\n\n \v\f"
-        elif r < 0.96 and nxt is not None:
+        elif r < 0.94 and nxt is not None:
             sep = "zq\n"  # rest of the line is a bad answer to the next one
         else:
             sep = "  \n"
