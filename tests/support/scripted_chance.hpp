@@ -20,12 +20,16 @@ class ScriptedChance final : public Chance {
   std::deque<std::int64_t> diceSums;
   // What was asked of the dice, in order: "<purpose>x<count>".
   std::vector<std::string> diceAsked;
+  std::vector<std::int32_t> woundDice;  // the die of every wound roll asked
   int locationsBegun = 0;
 
   void beginLocation() override { ++locationsBegun; }
   int areaDraw() override { return take(areaDraws, "area draw"); }
   int subAreaDraw() override { return take(subAreaDraws, "sub-area draw"); }
-  int woundRoll(std::int32_t) override { return take(woundRolls, "wound roll"); }
+  int woundRoll(std::int32_t woundDie) override {
+    woundDice.push_back(woundDie);
+    return take(woundRolls, "wound roll");
+  }
   int organDraw() override { return take(organDraws, "organ draw"); }
   std::int64_t openDice(std::int64_t count, std::string_view purpose) override {
     diceAsked.push_back(std::string(purpose) + "x" + std::to_string(count));
