@@ -5,6 +5,7 @@
 namespace skada {
 
 void Output::text(std::string_view piece) {
+  if (piece.empty()) return;  // an empty view may hold no buffer at all
   if (piece.size() > kCapacity - used_) {
     flush();
     if (piece.size() > kCapacity) {
