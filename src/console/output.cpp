@@ -4,17 +4,14 @@
 
 namespace skada {
 
-void Output::text(std::string_view piece) {
-  if (piece.empty()) return;  // an empty view may hold no buffer at all
-  if (piece.size() > kCapacity - used_) {
-    flush();
-    if (piece.size() > kCapacity) {
-      sink_.write(piece.data(), piece.size());
-      return;
-    }
+void Output::spill(std::string_view piece) {
+  flush();
+  if (piece.size() > kCapacity) {
+    sink_.write(piece.data(), piece.size());
+    return;
   }
-  std::memcpy(buffer_ + used_, piece.data(), piece.size());
-  used_ += piece.size();
+  std::memcpy(buffer_, piece.data(), piece.size());
+  used_ = piece.size();
 }
 
 void Output::number(WideInt value) {

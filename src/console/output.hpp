@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -38,12 +39,24 @@ class Output {
   Output& operator=(const Output&) = delete;
   ~Output() { flush(); }
 
-  void text(std::string_view piece);
+  // Inline, for a report of many wounds is mostly short texts one after another.
+  void text(std::string_view piece) {
+    if (piece.empty()) return;  // an empty view may hold no buffer at all
+    if (piece.size() > kCapacity - used_) {
+      spill(piece);
+      return;
+    }
+    std::memcpy(buffer_ + used_, piece.data(), piece.size());
+    used_ += piece.size();
+  }
   // Plain decimal, a minus sign when negative, no padding.
   void number(WideInt value);
   void flush();
 
  private:
+  // A piece that does not fit: flushes first, and one larger than the buffer goes straight on.
+  void spill(std::string_view piece);
+
   static constexpr std::size_t kCapacity = 1 << 16;
   ByteSink& sink_;
   std::size_t used_ = 0;

@@ -3,10 +3,17 @@
 // the game's order; neither the dialogue nor the resolvers know where they come from.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace skada {
+
+// Whether wound roll `roll` is marked in `marks`, bit r - 1 standing for roll r (1 to 32).
+constexpr bool isMarked(int roll, std::uint32_t marks) {
+  return roll >= 1 && roll <= 32 && ((marks >> (roll - 1)) & 1u) != 0;
+}
 
 class Chance {
  public:
@@ -19,6 +26,19 @@ class Chance {
   virtual int subAreaDraw() = 0;
   // A wound roll, 1 to |woundDie|; `woundDie` is never 0.
   virtual int woundRoll(std::int32_t woundDie) = 0;
+  // Wound rolls one after another into `rolls`, as many as it holds, but stopping after a roll
+  // marked in `stopAfter`: one whose row draws chance elements of its own, which come before
+  // the next wound roll. Returns how many were made, at least one. Draws exactly as that many
+  // calls of woundRoll; the generator makes a whole run of them without a call each.
+  virtual std::size_t rollWounds(std::int32_t woundDie, std::span<int> rolls, std::uint32_t stopAfter) {
+    std::size_t made = 0;
+    while (made < rolls.size()) {
+      int roll = woundRoll(woundDie);
+      rolls[made++] = roll;
+      if (isMarked(roll, stopAfter)) break;
+    }
+    return made;
+  }
   // The organ struck in the belly, 0 to 9.
   virtual int organDraw() = 0;
   // The total of `count` open-ended six-sided dice (0 for none); `purpose` names what they

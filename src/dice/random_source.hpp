@@ -2,6 +2,7 @@
 // One generator serves a whole hit; its draws, in the game's order, fix every result of a seed.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace skada {
@@ -12,11 +13,43 @@ class RandomSource {
   void seedRandom(std::uint32_t seed) { state_ = seed; }
   // Advances the state; returns bits 16 to 30 of the new state (0 to 32767).
   int nextRandom() {
-    state_ = state_ * 1103515245u + 12345u;
-    return static_cast<int>((state_ >> 16) & 32767u);
+    state_ = step(state_, kMultiplier, kIncrement);
+    return draw(state_);
+  }
+  // The next four draws, exactly as four calls of nextRandom. Each of the four states comes
+  // straight from the current one, so a long run of dice need not wait on every step.
+  std::array<int, 4> nextFourRandom() {
+    const std::uint32_t s = state_;
+    state_ = step(s, kJumps[3].multiplier, kJumps[3].increment);
+    return {draw(step(s, kJumps[0].multiplier, kJumps[0].increment)),
+            draw(step(s, kJumps[1].multiplier, kJumps[1].increment)),
+            draw(step(s, kJumps[2].multiplier, kJumps[2].increment)), draw(state_)};
   }
 
  private:
+  static constexpr std::uint32_t kMultiplier = 1103515245u;
+  static constexpr std::uint32_t kIncrement = 12345u;
+
+  static constexpr std::uint32_t step(std::uint32_t state, std::uint32_t multiplier, std::uint32_t increment) {
+    return state * multiplier + increment;
+  }
+  static constexpr int draw(std::uint32_t state) { return static_cast<int>((state >> 16) & 32767u); }
+
+  // k + 1 steps at once: state * multiplier + increment, for k = 0 to 3.
+  struct Jump {
+    std::uint32_t multiplier;
+    std::uint32_t increment;
+  };
+  static constexpr std::array<Jump, 4> kJumps = [] {
+    std::array<Jump, 4> jumps{};
+    Jump jump{kMultiplier, kIncrement};
+    for (Jump& j : jumps) {
+      j = jump;
+      jump = {jump.multiplier * kMultiplier, jump.increment * kMultiplier + kIncrement};
+    }
+    return jumps;
+  }();
+
   std::uint32_t state_ = 1;
 };
 

@@ -45,7 +45,7 @@ constexpr DamageTypeWounds kCrushingWounds{
     .tables = {
         // face
         woundTable({
-            {1, 1, says(kBrainDamage, kMaySurvive, units(10, 0, 1))},
+            {1, 1, says(joined<kBrainDamage, kMaySurvive>, units(10, 0, 1))},
             {2, 2, says(kEye, units(0, 5, 2))},
             {3, 3, says(kEar, units(0, 5, 2))},
             {4, 4, says(kNose, units(0, 2, 2))},
@@ -57,7 +57,7 @@ constexpr DamageTypeWounds kCrushingWounds{
         }),
         // skull
         woundTable({
-            {1, 2, says(kBrainDamage, kMaySurvive, units(20, 0, 1))},
+            {1, 2, says(joined<kBrainDamage, kMaySurvive>, units(20, 0, 1))},
             {3, 5, says(kCrushedSkull, units(3, 2, 0))},
             {6, 6, says(kEar, units(0, 5, 2))},
             {7, 8, says(kSeverePain, units(0, 3, 0))},

@@ -61,7 +61,7 @@ constexpr DamageTypeWounds kCuttingWounds{
     .tables = {
         // face
         woundTable({
-            {1, 1, says(kBrainDamage, kMaySurvive, units(10, 0, 0))},
+            {1, 1, says(joined<kBrainDamage, kMaySurvive>, units(10, 0, 0))},
             {2, 2, says(kEye, units(0, 5, 2))},
             {3, 3, says(kEar, units(0, 2, 3))},
             {4, 4, says(kNose, units(0, 0, 3))},
@@ -73,7 +73,7 @@ constexpr DamageTypeWounds kCuttingWounds{
         }),
         // skull
         woundTable({
-            {1, 2, says(kBrainDamage, kMaySurvive, units(20, 0, 0))},
+            {1, 2, says(joined<kBrainDamage, kMaySurvive>, units(20, 0, 0))},
             {3, 4, says(kHeavyBleeding, units(0, 0, 5))},
             {5, 5, says(kEar, units(0, 2, 3))},
             {6, 8, says(kCrackedSkull, units(1, 2, 0))},

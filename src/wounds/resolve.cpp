@@ -1,12 +1,15 @@
 #include "wounds/resolvers.hpp"
 
+#include <array>
+#include <span>
+
 #include "wounds/tally.hpp"
 
 namespace skada {
 
 namespace {
 
-void add(WoundTally& tally, UnitAmounts amounts, std::int64_t unit) {
+void add(WoundTally& tally, UnitAmounts amounts, WideInt unit) {
   tally.trauma += WideInt(amounts.trauma) * unit;
   tally.pain += WideInt(amounts.pain) * unit;
   tally.bleedRate += WideInt(amounts.bleedRate) * unit;
@@ -27,15 +30,15 @@ struct Hit {
   std::int32_t strength;
 };
 
-// Prints the row's texts, runs its action, then adds its amounts.
-void carryOut(WoundContext context, const WoundRow& row, const Hit& hit, WoundTally& tally) {
+// Prints the row's texts and runs its action; its amounts are added once all rolls are made.
+void carryOut(WoundContext context, const WoundRow& row, const Hit& hit) {
   switch (row.action) {
     case RowAction::toothCount: {
       // The count is rolled before anything of the row is printed.
-      std::int64_t teeth = context.chance.openDice(1, row.texts[0]);
-      context.report.woundText(row.texts[0]);
+      std::int64_t teeth = context.chance.openDice(1, row.text);
+      context.report.woundText(row.text);
       context.report.toothCount(teeth);
-      context.report.woundText(row.texts[1]);
+      context.report.woundText(row.afterCount);
       break;
     }
     case RowAction::boneCheck: {
@@ -47,13 +50,16 @@ void carryOut(WoundContext context, const WoundRow& row, const Hit& hit, WoundTa
       organRoll(context);
       break;
     case RowAction::none:
-      for (std::string_view text : row.texts) {
-        if (!text.empty()) context.report.woundText(text);
-      }
+      context.report.woundText(row.text);
       break;
   }
-  add(tally, row.perUnit, hit.unit);
-  tally.bleedRate += WideInt(row.bleedPerReducedDamage) * hit.reducedDamage;
+}
+
+// The amounts of a row that came up `times` times: a sum of whole numbers, so the same as
+// adding them roll by roll, with four wide products a row instead of four a roll.
+void addRow(WoundTally& tally, const WoundRow& row, const Hit& hit, std::int64_t times) {
+  add(tally, row.perUnit, hit.unit * WideInt(times));
+  tally.bleedRate += WideInt(row.bleedPerReducedDamage) * hit.reducedDamage * times;
 }
 
 void severCheck(WoundContext context, const SeverRule& rule, const Hit& hit, std::int64_t dice, WoundTally& tally) {
@@ -77,10 +83,26 @@ void resolveHit(WoundContext context, const DamageTypeWounds& wounds, SubArea su
     const WoundTable& table = wounds.tables[std::size_t(woundRegion(subArea))];
     // A wound die of 0 has no roll to make: the hit gets no wound rolls.
     std::int64_t rolls = woundDie == 0 ? 0 : woundRolls(reducedDamage);
-    for (std::int64_t i = 0; i < rolls; ++i) {
-      int r = context.chance.woundRoll(woundDie);
-      if (r <= kWoundRows) carryOut(context, table[std::size_t(r - 1)], hit, tally);  // higher rolls do nothing
+    // The rolls come in runs, each ending early at a row whose action draws (every action but
+    // none does), so that its draws still come before the next wound roll.
+    static_assert(kWoundRows <= 32, "a row is one bit of the marks");
+    std::uint32_t drawingRows = 0;
+    for (std::size_t row = 0; row < kWoundRows; ++row) {
+      if (table[row].action != RowAction::none) drawingRows |= 1u << row;
     }
+    std::array<std::int64_t, kWoundRows> cameUp{};  // how often each row was rolled
+    std::array<int, 256> run;
+    for (std::int64_t left = rolls; left > 0;) {
+      std::size_t wanted = left < std::int64_t(run.size()) ? std::size_t(left) : run.size();
+      std::size_t made = context.chance.rollWounds(woundDie, std::span(run).first(wanted), drawingRows);
+      left -= std::int64_t(made);
+      for (int r : std::span(run).first(made)) {
+        if (r > kWoundRows) continue;  // higher rolls do nothing
+        carryOut(context, table[std::size_t(r - 1)], hit);
+        ++cameUp[std::size_t(r - 1)];
+      }
+    }
+    for (std::size_t row = 0; row < kWoundRows; ++row) addRow(tally, table[row], hit, cameUp[row]);
     if (wounds.severing != nullptr) severCheck(context, (*wounds.severing)[std::size_t(subArea)], hit, sever, tally);
   }
   context.report.tally(tally);

@@ -1,9 +1,27 @@
 // Wound texts that stand in the tables of more than one damage type.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace skada::texts {
+
+// Texts printed one right after the other, stored as one: a row then writes them at once.
+template <const std::string_view&... parts>
+struct Joined {
+  static constexpr std::array<char, (parts.size() + ...)> bytes = [] {
+    std::array<char, (parts.size() + ...)> joined{};
+    std::size_t at = 0;
+    for (std::string_view part : {parts...}) {
+      for (char c : part) joined[at++] = c;
+    }
+    return joined;
+  }();
+  static constexpr std::string_view text{bytes.data(), bytes.size()};
+};
+template <const std::string_view&... parts>
+inline constexpr std::string_view joined = Joined<parts...>::text;
 
 inline constexpr std::string_view kBrainDamage =
     "Hjärna: Rollspelersonens hjärna har skadats vilket kan ge upphov till extremt allvaliga biverkningar.\n";

@@ -49,7 +49,7 @@ constexpr DamageTypeWounds kStabbingWounds{
     .tables = {
         // face
         woundTable({
-            {1, 1, says(kFaceBrainDamage, kMaySurvive, units(10, 0, 0))},
+            {1, 1, says(joined<kFaceBrainDamage, kMaySurvive>, units(10, 0, 0))},
             {2, 2, says(kEye, units(0, 5, 2))},
             {3, 3, says(kEar, units(0, 2, 3))},
             {4, 4, says(kNose, units(0, 0, 3))},
@@ -61,7 +61,7 @@ constexpr DamageTypeWounds kStabbingWounds{
         }),
         // skull
         woundTable({
-            {1, 3, says(kBrainDamage, kMaySurvive, units(20, 0, 0))},
+            {1, 3, says(joined<kBrainDamage, kMaySurvive>, units(20, 0, 0))},
             {4, 5, says(kHeavyBleeding, units(0, 0, 5))},
             {6, 6, says(kEar, units(0, 2, 3))},
             {7, 8, says(kCrackedSkull, units(1, 1, 0))},

@@ -30,10 +30,11 @@ struct BoneCheck {
 
 enum class RowAction : std::uint8_t { none, boneCheck, toothCount, organRoll };
 
-// One row of a wound table: its texts, then its action, then its amounts. For the tooth count
-// the count stands between the two texts.
+// One row of a wound table: its text, then its action, then its amounts. For the tooth count
+// the count stands between `text` and `afterCount`.
 struct WoundRow {
-  std::array<std::string_view, 2> texts{};
+  std::string_view text;
+  std::string_view afterCount;
   UnitAmounts perUnit{};
   int bleedPerReducedDamage = 0;  // the heavy bleeding of the groin adds twice the reduced damage
   RowAction action = RowAction::none;
@@ -80,18 +81,15 @@ struct DamageTypeWounds {
 
 constexpr UnitAmounts units(int trauma, int pain, int bleedRate) { return {trauma, pain, bleedRate}; }
 
-constexpr WoundRow says(std::string_view text, UnitAmounts amounts) { return {{text, {}}, amounts}; }
-constexpr WoundRow says(std::string_view first, std::string_view second, UnitAmounts amounts) {
-  return {{first, second}, amounts};
-}
+constexpr WoundRow says(std::string_view text, UnitAmounts amounts) { return {text, {}, amounts}; }
 constexpr WoundRow checks(const BoneCheck& check, UnitAmounts amounts) {
-  return {{}, amounts, 0, RowAction::boneCheck, &check};
+  return {{}, {}, amounts, 0, RowAction::boneCheck, &check};
 }
 constexpr WoundRow countsTeeth(std::string_view before, std::string_view after, UnitAmounts amounts) {
-  return {{before, after}, amounts, 0, RowAction::toothCount};
+  return {before, after, amounts, 0, RowAction::toothCount};
 }
-constexpr WoundRow organ() { return {{}, {}, 0, RowAction::organRoll}; }
-constexpr WoundRow bleedsTwiceTheDamage(std::string_view text) { return {{text, {}}, {}, 2}; }
+constexpr WoundRow organ() { return {{}, {}, {}, 0, RowAction::organRoll}; }
+constexpr WoundRow bleedsTwiceTheDamage(std::string_view text) { return {text, {}, {}, 2}; }
 
 // Rows first to last (inclusive) of a table share one row.
 struct RowRange {
