@@ -1,0 +1,99 @@
+// Where the time of a hit goes, in memory: a whole consultation per damage type, the wound
+// resolver on its two kinds of table, and the dice beneath everything.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "console/output.hpp"
+#include "consultation/command_line.hpp"
+#include "dice/drawn_chance.hpp"
+#include "dice/open_die.hpp"
+#include "dice/random_source.hpp"
+#include "wounds/console_report.hpp"
+#include "wounds/resolvers.hpp"
+
+namespace {
+
+using namespace skada;
+
+constexpr std::uint32_t kSeed = 99;
+
+// Rolled location, no armour, damage 45, no aim points, no quick attack, strength 12,
+// toughness 10; cutting is also asked about a lethal attack.
+constexpr std::array<std::string_view, 3> kAnswers = {
+    "1\n2\n1\n2\n45\n1\n1\n12\n10\n",
+    "2\n1\n2\n45\n1\n1\n12\n10\n",
+    "3\n1\n2\n45\n1\n1\n12\n10\n",
+};
+
+void consultation(benchmark::State& state) {
+  const std::string_view answers = kAnswers[std::size_t(state.range(0) - 1)];
+  const std::array<std::string_view, 2> arguments = {"--seed", "99"};
+  DiscardSink out, err;
+  for (auto _ : state) {
+    StringSource in(answers);
+    int status = runProgram(arguments, {in, out, err, {}}, 0);
+    if (status != kExitDone) state.SkipWithError("the consultation did not finish");
+    benchmark::DoNotOptimize(status);
+  }
+}
+BENCHMARK(consultation)->ArgName("damage_type")->DenseRange(1, 3);
+
+// One resolver call on a fresh generator each time, its report discarded.
+template <typename Resolve>
+void resolveEach(benchmark::State& state, Resolve resolve) {
+  DiscardSink sink;
+  Output out(sink);
+  ConsoleWoundReport report(out);
+  RandomSource random;
+  DrawnChance chance(random);
+  for (auto _ : state) {
+    random.seedRandom(kSeed);
+    resolve(WoundContext{chance, report});
+  }
+  out.flush();
+}
+
+// Skalle: 100000 wound rolls with texts only, then a severing check of 100000 dice.
+void cuttingSkull(benchmark::State& state) {
+  resolveEach(state, [](WoundContext context) { resolveCutting(context, 2, 1000000, 10, 12, 1); });
+  state.SetItemsProcessed(state.iterations() * woundRolls(1000000));
+}
+BENCHMARK(cuttingSkull)->Unit(benchmark::kMillisecond);
+
+// A limb: 100 wound rolls, three rows in ten a bone check of about a hundred dice.
+void cuttingLimb(benchmark::State& state) {
+  resolveEach(state, [](WoundContext context) { resolveCutting(context, 6, 1000, 10, 12, 1); });
+  state.SetItemsProcessed(state.iterations() * woundRolls(1000));
+}
+BENCHMARK(cuttingLimb)->Unit(benchmark::kMicrosecond);
+
+void nextRandom(benchmark::State& state) {
+  RandomSource random;
+  random.seedRandom(kSeed);
+  for (auto _ : state) benchmark::DoNotOptimize(random.nextRandom());
+}
+BENCHMARK(nextRandom);
+
+void rollOpenD6(benchmark::State& state) {
+  RandomSource random;
+  random.seedRandom(kSeed);
+  for (auto _ : state) benchmark::DoNotOptimize(rollOpenD6(random));
+}
+BENCHMARK(rollOpenD6);
+
+// The severing check of the Skalle benchmark on its own.
+void rollOpenD6s(benchmark::State& state) {
+  RandomSource random;
+  random.seedRandom(kSeed);
+  for (auto _ : state) benchmark::DoNotOptimize(skada::rollOpenD6s(random, state.range(0)));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(rollOpenD6s)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

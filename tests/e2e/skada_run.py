@@ -1,0 +1,163 @@
+"""Running the built skada executable, and the texts of its dialogue.
+
+A consultation is written down as a list of steps: Ask(prompt, answer) for every question in
+the order it is put, CLEAR wherever the dialogue clears the screen, and Text(...) for the report.
+From one such list the tests derive the typed input, the clean text on a pipe, the screens on a
+terminal, the text after a bad answer and the text when the input ends early.
+"""
+
+import os
+import subprocess
+import sys
+from dataclasses import dataclass
+
+CLEAR_SEQUENCE = "\x1b[2J\x1b[H"
+NOT_A_NUMBER = "Svara med ett heltal.\n"
+INPUT_ENDED = "skada: indata tog slut innan alla frågor var besvarade.\n"
+
+# ---- The questions --------------------------------------------------------------------------
+
+DAMAGE_TYPE_MENU = "1: Huggskada \n2: Krossskada \n3: Stickskada \n"
+LETHAL_MENU = "1: Använder inte dödande anfall.\n2: Använder dödande anfall.\n"
+LOCATION_MENU = ("1: Slumpa normalt\n2: Slumpa högt\n3: Slumpa lågt\n4: Välj träffområde\n"
+                 "5: Välj delområde\n")
+SUB_AREA_PROMPT = "Skriv in delområde: "
+AREA_MENU = ("1: Huvud \n2: Vänster arm \n3: Höger arm \n4: Bröstkorg \n5: Buk \n"
+             "6: Vänster ben \n7: Höger ben \n")
+ABSORPTION_PROMPT = "Absorbering: "
+DAMAGE_PROMPT = "Skriv in din skada (0 = slump): "
+DICE_PROMPT = "Skriv in antalet tärningar : "
+MODIFIER_PROMPT = "Skriv in modifiering : "
+AIM_MENU = "1: Utan målpunkter.\n2: Med målpunkter.\n"
+QUICK_MENU = ("1. Använder inte kvickt anfall eller liknande.\n"
+              "2. Använder kvickt anfall eller liknande.\n")
+STRENGTH_PROMPT = "Försvararens styrka: "
+TOUGHNESS_PROMPT = "Försvararens tålighet: "
+
+
+def armour_question(sub_area_name):
+    return "Finns det någon rustning på område " + sub_area_name + "?\n1: Ja\n2: Nej\n"
+
+
+# ---- The report -----------------------------------------------------------------------------
+
+REMINDER = "Kom ihåg utmattning! \n"
+# The second and third text of every broken bone that holds the weapon fast.
+WEAPON_STUCK = ("     Man får loss det genom att slå ett normal svårt slag mot styrka.\n"
+                "     Oavsett om man lyckas eller misslyckas får den skadade grundskadan från den som drar.\n")
+
+
+def summary(sub_area_name, total_damage, reduced_damage):
+    return (f"Delområde : {sub_area_name}\nTotal skada: {total_damage}\n"
+            f"Reducerad skada: {reduced_damage}\n")
+
+
+def tally(trauma, pain, bleed_rate):
+    return f"Trauma        : {trauma}\nSmärta        : {pain}\nBlödningstakt : {bleed_rate}\n"
+
+
+def thrown(metres):
+    return f"Försvararen flyger bak {metres}m. Och faller till marken.\n"
+
+
+def pushed(metres):
+    return f"Försvararen knuffas tillbaka {metres}m. I öppningsavstånd.\n"
+
+
+# ---- Consultations as steps -----------------------------------------------------------------
+
+@dataclass(frozen=True)
+class Ask:
+    prompt: str
+    answer: str
+
+
+@dataclass(frozen=True)
+class Text:
+    text: str
+
+
+CLEAR = object()
+
+
+@dataclass(frozen=True)
+class Consultation:
+    name: str
+    seed: int
+    steps: tuple
+
+    def asks(self):
+        return [step for step in self.steps if isinstance(step, Ask)]
+
+    def answers(self):
+        return [step.answer for step in self.asks()]
+
+    def input(self):
+        """The answers one to a line, as typed."""
+        return "".join(answer + "\n" for answer in self.answers())
+
+    def input_with(self, index, extra_lines):
+        """The input with `extra_lines` typed, each on its own line, before answer `index`."""
+        answers = self.answers()
+        return "".join(line + "\n" for line in answers[:index] + list(extra_lines) + answers[index:])
+
+    def question_index(self, prompt):
+        """Where the question with `prompt` stands among the questions."""
+        return [step.prompt for step in self.asks()].index(prompt)
+
+    def render(self, clear="", repeat_at=None, repeats=1, answered=None):
+        """The expected standard output.
+
+        `clear` stands where the screen is cleared ("" on a pipe). With `repeat_at` = k the
+        k-th question (from 0) got `repeats` bad answers first: its prompt, then the notice and
+        its prompt again for each of them. With `answered` = k the input ends after k answers:
+        everything up to and including the prompt of question k, and no report.
+        """
+        out = []
+        asked = 0
+        for step in self.steps:
+            if step is CLEAR:
+                out.append(clear)
+            elif isinstance(step, Text):
+                out.append(step.text)
+            else:
+                out.append(step.prompt)
+                if asked == repeat_at:
+                    out.append((NOT_A_NUMBER + step.prompt) * repeats)
+                if asked == answered:
+                    return "".join(out)
+                asked += 1
+        return "".join(out)
+
+
+# ---- Running the program --------------------------------------------------------------------
+
+@dataclass
+class Run:
+    status: int
+    out: bytes
+    err: bytes
+
+    @property
+    def text(self):
+        return self.out.decode("utf-8")
+
+
+def executable():
+    if len(sys.argv) < 2:
+        sys.exit(f"usage: {sys.argv[0]} SKADA_EXECUTABLE [unittest options]")
+    path = sys.argv.pop(1)
+    if not os.access(path, os.X_OK):
+        sys.exit(f"{path}: not an executable")
+    return os.path.abspath(path)
+
+
+def run(exe, args=(), stdin=b"", timeout=30):
+    """Runs skada with `stdin` (bytes, str or an open file) on a pipe and both outputs on pipes."""
+    if isinstance(stdin, str):
+        stdin = stdin.encode("utf-8")
+    if isinstance(stdin, bytes):
+        done = subprocess.run([exe, *args], input=stdin, capture_output=True, timeout=timeout)
+    else:
+        done = subprocess.run([exe, *args], stdin=stdin, capture_output=True, timeout=timeout)
+    return Run(done.returncode, done.stdout, done.stderr)
