@@ -7,6 +7,8 @@ terminal, the text after a bad answer and the text when the input ends early.
 """
 
 import os
+import shlex
+import shutil
 import subprocess
 import sys
 from dataclasses import dataclass
@@ -143,21 +145,71 @@ class Run:
         return self.out.decode("utf-8")
 
 
+# A program that runs the executable for us, such as wine for the Windows build: SKADA_RUNNER,
+# split as a shell would (empty: the executable runs by itself).
+RUNNER = shlex.split(os.environ.get("SKADA_RUNNER", ""))
+SKIPPED = 77  # the status ctest reports as a skipped test
+
+
+def require_runner(exe):
+    """Skips the whole test, with the reason, when the executable cannot be run at all here."""
+    if not RUNNER and exe.lower().endswith(".exe") and os.name != "nt":
+        print(f"skipped: nothing here can run {exe} (no wine found)")
+        sys.exit(SKIPPED)
+    if not RUNNER:
+        return
+    try:
+        keep_wine_running(exe)
+        done = subprocess.run([*RUNNER, exe, "--version"], stdin=subprocess.DEVNULL, capture_output=True, timeout=300)
+    except (OSError, subprocess.TimeoutExpired) as error:
+        print(f"skipped: {' '.join(RUNNER)} cannot run {exe}: {error}")
+        sys.exit(SKIPPED)
+    if done.returncode != 0 or not done.stdout.startswith(b"skada "):
+        print(f"skipped: {' '.join(RUNNER)} cannot run {exe} (status {done.returncode}):",
+              done.stderr.decode(errors="replace")[-2000:])
+        sys.exit(SKIPPED)
+
+
+def keep_wine_running(exe):
+    """Wine starts its whole session anew for every program once its server has gone; a server
+    kept for a minute after the last program makes each of the many runs of a test quick."""
+    if "wine" not in os.path.basename(RUNNER[0]):
+        return
+    server = os.path.join(os.path.dirname(RUNNER[0]), "wineserver")
+    if not os.access(server, os.X_OK):
+        server = shutil.which("wineserver")
+    if server is None:
+        return
+    # Nothing wine starts here may hold on to pipes of ours: it goes on in the background.
+    quiet = {"stdin": subprocess.DEVNULL, "stdout": subprocess.DEVNULL, "stderr": subprocess.DEVNULL}
+    prefix = os.environ.get("WINEPREFIX")
+    if prefix and not os.path.isdir(prefix):
+        # The very first start sets up wine's files, and says so on stderr: not counted.
+        subprocess.run([*RUNNER, exe, "--version"], timeout=300, **quiet)
+        subprocess.run([server, "-w"], timeout=120, **quiet)  # until that session is gone
+    subprocess.run([server, "-p60"], timeout=120, **quiet)  # refused, harmlessly, when one runs already
+    # Wine's own services start with the first program and stay with the server: started from
+    # a run on no pipes of ours, they cannot keep a later run's output open.
+    subprocess.run([*RUNNER, exe, "--version"], timeout=300, **quiet)
+
+
 def executable():
     if len(sys.argv) < 2:
         sys.exit(f"usage: {sys.argv[0]} SKADA_EXECUTABLE [unittest options]")
     path = sys.argv.pop(1)
-    if not os.access(path, os.X_OK):
+    if not os.path.isfile(path) or (not RUNNER and not os.access(path, os.X_OK)):
         sys.exit(f"{path}: not an executable")
+    require_runner(path)
     return os.path.abspath(path)
 
 
-def run(exe, args=(), stdin=b"", timeout=30):
+def run(exe, args=(), stdin=b"", timeout=30, runner=None):
     """Runs skada with `stdin` (bytes, str or an open file) on a pipe and both outputs on pipes."""
     if isinstance(stdin, str):
         stdin = stdin.encode("utf-8")
+    command = [*(RUNNER if runner is None else runner), exe, *args]
     if isinstance(stdin, bytes):
-        done = subprocess.run([exe, *args], input=stdin, capture_output=True, timeout=timeout)
+        done = subprocess.run(command, input=stdin, capture_output=True, timeout=timeout)
     else:
-        done = subprocess.run([exe, *args], stdin=stdin, capture_output=True, timeout=timeout)
+        done = subprocess.run(command, stdin=stdin, capture_output=True, timeout=timeout)
     return Run(done.returncode, done.stdout, done.stderr)

@@ -30,6 +30,9 @@ BAD_ANSWERS = ["abc", "x", "-", "+", "- 5", "+-3", "--1", "0x", "0xg", "Ö",
                "-0x80000001", "040000000000", ". 7"]
 
 
+SHOWN_IN_FULL = 20  # later mismatches are listed without their diff
+
+
 def pick(rng, common, rare, p_rare=0.15):
     return rng.choice(rare) if rng.random() < p_rare else rng.choice(common)
 
@@ -37,8 +40,9 @@ def pick(rng, common, rare, p_rare=0.15):
 class Dialogue:
     """A random consultation: the answers in the order they are asked."""
 
-    def __init__(self, rng):
+    def __init__(self, rng, focus=None):
         self.rng = rng
+        self.focus = focus  # (damage type, sub-areas of one wound table)
         self.answers = []
 
     def say(self, value):
@@ -47,15 +51,26 @@ class Dialogue:
 
     def build(self):
         rng = self.rng
-        damage_type = self.say(pick(rng, [1, 2, 3], [0, 4, -1, 7], 0.1))
+        if self.focus:
+            damage_type = self.say(self.focus[0])
+        else:
+            damage_type = self.say(pick(rng, [1, 2, 3], [0, 4, -1, 7], 0.1))
         if damage_type == 1:
             self.say(pick(rng, [1, 2], [0, 3, -2]))
-        mode = self.say(pick(rng, [1, 2, 3, 4, 5],
-                             [0, 6, 14, 15, 16, 26, 27, -1, 9, 100], 0.15))
+        if self.focus:
+            self.say(5)
+            self.say(rng.choice(self.focus[1]))
+            mode = None
+        else:
+            mode = self.say(pick(rng, [1, 2, 3, 4, 5, 5],
+                                 [0, 6, 14, 15, 16, 26, 27, -1, 9, 100],
+                                 0.15))
         if mode == 4:
             self.say(pick(rng, list(range(1, 8)), [0, 9, -1, 8], 0.15))
         elif mode == 5:
-            self.say(pick(rng, list(range(1, 27)), [0, 27, -3, INT_MAX], 0.1))
+            # The head, chest, belly and groin tables as often as the limbs.
+            self.say(pick(rng, list(range(1, 27)) + [1, 2, 3, 14, 15, 16] * 4,
+                          [0, 27, -3, INT_MAX], 0.1))
 
         big = rng.random() < 0.06  # huge totals that need exact arithmetic
         armour = self.say(pick(rng, [1, 2], [0, 5, 7, -3, 3], 0.2))
@@ -78,22 +93,24 @@ class Dialogue:
                 self.say(rng.choice([0, 2]))
                 self.say(INT_MIN)
                 total = None
-        elif rng.random() < 0.25:
-            self.say(pick(rng, [0], [-1, -2, -7]))
+        elif rng.random() < (0.05 if self.focus else 0.3):
+            self.say(pick(rng, [0], [-1, -2, -7, -30], 0.3))
             self.say(pick(rng, [0, 1, 2, 3, 4, 5, 6], [-1, -3]))
-            self.say(pick(rng, list(range(-5, 31)), [-40, 60]))
+            self.say(pick(rng, list(range(-15, 31)), [-40, 60]))
             total = None  # depends on the dice
         else:
-            total = self.say(rng.choice(
-                list(range(1, 40)) + list(range(40, 150, 7))
-                + [max(1, rng.randint(1, 120) + absorption)]))
-        if total is not None and total - absorption > 160:
-            self.answers[-1] = total = absorption + rng.randint(0, 120)
-            if total <= 0:
-                self.answers[-1] = total = 1
+            # Mostly enough damage for several wound rolls.
+            if rng.random() < (0.1 if self.focus else 0.35):
+                total = rng.randint(1, 40)
+            else:
+                total = max(1, absorption + rng.randint(40, 130))
+            total = self.say(total)
+        if total is not None and total - absorption > 140:
+            self.answers[-1] = total = max(1, absorption + rng.randint(0, 120))
 
-        self.say(pick(rng, [1, 2], [0, 3, 20, -4, 1, 11], 0.25))
-        quick = self.say(pick(rng, [1, 2], [0, 5, -2], 0.1))
+        self.say(pick(rng, [1, 1, 2], [0, 3, 20, -4, 11], 0.2))
+        quick = self.say(pick(rng, [1, 1, 2] if self.focus else [1, 2],
+                              [0, 5, -2], 0.1))
         if total is not None and quick == 2:
             total = skada_model.tdiv(total, 2)
 
@@ -109,19 +126,21 @@ class Dialogue:
             self.say(strength)
             self.say(target - strength)
         else:
-            self.say(pick(rng, list(range(0, 25)), [-1, -5, -30, 100], 0.15))
+            self.say(pick(rng, list(range(0, 25)) + list(range(25, 60, 3)),
+                          [-1, -5, -30, 100], 0.15))
             self.say(pick(rng, list(range(0, 25)), [-1, -7, 100], 0.15))
         return self.answers
 
 
 def render_number(rng, value):
     r = rng.random()
-    if r < 0.80 or value in (INT_MIN,):
+    if r < 0.80 or value == INT_MIN:
         return str(value)
     sign = "-" if value < 0 else rng.choice(["", "", "+"])
     mag = abs(value)
     if r < 0.88:
-        return sign + rng.choice(["0x", "0X"]) + format(mag, rng.choice(["x", "X"]))
+        digits = format(mag, rng.choice(["x", "X"]))
+        return sign + rng.choice(["0x", "0X"]) + digits
     if r < 0.95:
         return sign + "0" + format(mag, "o")  # 0 stays "00"
     return sign + str(mag)
@@ -167,9 +186,17 @@ def render(rng, answers):
     return text
 
 
-def make_case(rng):
+# Every other case aims at one wound table of one damage type in turn, so
+# that each of the 21 tables gets its share of even a short run.
+WOUND_TABLES = [[1], [2], [3], list(range(4, 14)) + list(range(17, 27)),
+                [14], [15], [16]]
+FOCUS = [(dt, subs) for dt in (1, 2, 3) for subs in WOUND_TABLES]
+
+
+def make_case(rng, index):
     seed = pick(rng, [rng.getrandbits(32)], [0, 1, 2, 0xFFFFFFFF], 0.05)
-    return seed, render(rng, Dialogue(rng).build())
+    focus = FOCUS[(index // 2) % len(FOCUS)] if index % 2 else None
+    return seed, render(rng, Dialogue(rng, focus).build())
 
 
 def run_program(exe, seed, data):
@@ -178,6 +205,8 @@ def run_program(exe, seed, data):
                            capture_output=True, timeout=20)
     except subprocess.TimeoutExpired:
         return None
+    except OSError as e:
+        sys.exit("differential: cannot run %s: %s" % (exe, e))
     return p.stdout, p.stderr, p.returncode
 
 
@@ -198,8 +227,8 @@ def main():
 
     rng = random.Random(args.seed)
     passed = failed = 0
-    for _ in range(args.cases):
-        seed, data = make_case(rng)
+    for index in range(args.cases):
+        seed, data = make_case(rng, index)
         want = skada_model.run(seed, data)
         got = run_program(args.executable, seed, data)
         if got == want:
@@ -207,6 +236,8 @@ def main():
             continue
         failed += 1
         print("MISMATCH: --seed %d, input %r" % (seed, data))
+        if failed > SHOWN_IN_FULL:
+            continue
         if got is None:
             print("  skada did not finish within the time limit\n")
         elif got[0] != want[0]:

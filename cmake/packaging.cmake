@@ -1,0 +1,38 @@
+# Installing skada with its manual page, and the Debian package that carries both.
+include(GNUInstallDirs)
+
+install(TARGETS skada RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+if(NOT WIN32)
+  # Manual pages are installed compressed, as the system's own are.
+  find_program(SKADA_GZIP gzip)
+  set(manual ${CMAKE_CURRENT_SOURCE_DIR}/man/skada.1)
+  if(SKADA_GZIP)
+    add_custom_command(OUTPUT skada.1.gz
+                       COMMAND ${SKADA_GZIP} -9 -n -c ${manual} > skada.1.gz
+                       DEPENDS ${manual}
+                       COMMENT "Compressing the manual page")
+    add_custom_target(manual ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/skada.1.gz)
+    set(manual ${CMAKE_CURRENT_BINARY_DIR}/skada.1.gz)
+  endif()
+  install(FILES ${manual} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
+
+set(CPACK_PACKAGE_NAME "skada")
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Works out what one hit does in a tabletop role-playing game (in Swedish)")
+set(CPACK_PACKAGE_CONTACT "skada maintainers <maintainers@users.noreply.example>")
+if(WIN32)
+  set(CPACK_GENERATOR "ZIP")
+else()
+  set(CPACK_GENERATOR "DEB")
+  set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION "games")
+  # The libraries a dynamically linked build needs are worked out from the executable.
+  find_program(SKADA_SHLIBDEPS dpkg-shlibdeps)
+  if(SKADA_SHLIBDEPS AND NOT SKADA_STATIC)
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  endif()
+endif()
+include(CPack)
