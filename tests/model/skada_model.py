@@ -612,8 +612,8 @@ DAMAGE_TYPES = {
 # Wound resolution
 
 
-def bone_check(ctx, spec, u, sub, strength):
-    label, dice, broken, holds = spec
+def bone_check(ctx, check, u, sub, strength):
+    label, dice, broken, holds = check
     total = ctx.rng.dice_sum(dice(u, sub))
     ctx.out.append(label)
     if total > strength:
