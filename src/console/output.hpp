@@ -46,7 +46,7 @@ class Output {
       spill(piece);
       return;
     }
-    std::memcpy(buffer_ + used_, piece.data(), piece.size());
+    copy(buffer_ + used_, piece.data(), piece.size());
     used_ += piece.size();
   }
   // Plain decimal, a minus sign when negative, no padding.
@@ -54,6 +54,22 @@ class Output {
   void flush();
 
  private:
+  // Most texts of a report are a few dozen bytes, and a call into the library for each costs
+  // more than the copy: up to 64 bytes go as overlapping fixed-size moves, inline.
+  static void copy(char* to, const char* from, std::size_t size) {
+    if (size > 64 || size < 8) {
+      std::memcpy(to, from, size);
+    } else if (size >= 32) {
+      std::memcpy(to, from, 32);
+      std::memcpy(to + size - 32, from + size - 32, 32);
+    } else if (size >= 16) {
+      std::memcpy(to, from, 16);
+      std::memcpy(to + size - 16, from + size - 16, 16);
+    } else {
+      std::memcpy(to, from, 8);
+      std::memcpy(to + size - 8, from + size - 8, 8);
+    }
+  }
   // A piece that does not fit: flushes first, and one larger than the buffer goes straight on.
   void spill(std::string_view piece);
 

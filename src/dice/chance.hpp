@@ -12,7 +12,7 @@ namespace skada {
 
 // Whether wound roll `roll` is marked in `marks`, bit r - 1 standing for roll r (1 to 32).
 constexpr bool isMarked(int roll, std::uint32_t marks) {
-  return roll >= 1 && roll <= 32 && ((marks >> (roll - 1)) & 1u) != 0;
+  return unsigned(roll - 1) < 32u && ((marks >> (roll - 1)) & 1u) != 0;
 }
 
 class Chance {

@@ -98,8 +98,14 @@ void resolveHit(WoundContext context, const DamageTypeWounds& wounds, SubArea su
       left -= std::int64_t(made);
       for (int r : std::span(run).first(made)) {
         if (r > kWoundRows) continue;  // higher rolls do nothing
-        carryOut(context, table[std::size_t(r - 1)], hit);
+        const WoundRow& row = table[std::size_t(r - 1)];
         ++cameUp[std::size_t(r - 1)];
+        // Most rows only print: they go straight to the report.
+        if (row.action == RowAction::none) {
+          context.report.woundText(row.text);
+        } else {
+          carryOut(context, row, hit);
+        }
       }
     }
     for (std::size_t row = 0; row < kWoundRows; ++row) addRow(tally, table[row], hit, cameUp[row]);
