@@ -33,6 +33,9 @@ struct Hit {
 // Prints the row's texts and runs its action; its amounts are added once all rolls are made.
 void carryOut(WoundContext context, const WoundRow& row, const Hit& hit) {
   switch (row.action) {
+    case RowAction::none:  // most rows only print
+      context.report.woundText(row.text);
+      break;
     case RowAction::toothCount: {
       // The count is rolled before anything of the row is printed.
       std::int64_t teeth = context.chance.openDice(1, row.text);
@@ -48,9 +51,6 @@ void carryOut(WoundContext context, const WoundRow& row, const Hit& hit) {
     }
     case RowAction::organRoll:
       organRoll(context);
-      break;
-    case RowAction::none:
-      context.report.woundText(row.text);
       break;
   }
 }
@@ -98,14 +98,8 @@ void resolveHit(WoundContext context, const DamageTypeWounds& wounds, SubArea su
       left -= std::int64_t(made);
       for (int r : std::span(run).first(made)) {
         if (r > kWoundRows) continue;  // higher rolls do nothing
-        const WoundRow& row = table[std::size_t(r - 1)];
+        carryOut(context, table[std::size_t(r - 1)], hit);
         ++cameUp[std::size_t(r - 1)];
-        // Most rows only print: they go straight to the report.
-        if (row.action == RowAction::none) {
-          context.report.woundText(row.text);
-        } else {
-          carryOut(context, row, hit);
-        }
       }
     }
     for (std::size_t row = 0; row < kWoundRows; ++row) addRow(tally, table[row], hit, cameUp[row]);
