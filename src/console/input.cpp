@@ -37,6 +37,15 @@ int digitValue(int c, int base) {
 }  // namespace
 
 ReadResult Input::readNumber(std::int32_t& value) {
+  std::int64_t wide = 0;
+  ReadResult result = readInRange(wide, std::uint64_t(1) << 31);
+  if (result == ReadResult::number) value = std::int32_t(wide);
+  return result;
+}
+
+ReadResult Input::readNumber(std::int64_t& value) { return readInRange(value, std::uint64_t(1) << 63); }
+
+ReadResult Input::readInRange(std::int64_t& value, std::uint64_t limit) {
   int c = peek();
   while (isSpace(c)) {
     advance();
@@ -66,19 +75,23 @@ ReadResult Input::readNumber(std::int32_t& value) {
     }
   }
 
-  // Every digit is consumed even past the range, so an over-long number is read whole.
-  constexpr std::uint64_t kLimit = std::uint64_t(1) << 31;
+  // Every digit is consumed even past the range, so an over-long number is read whole. Past the
+  // limit the magnitude stops growing, and a step that would wrap saturates instead.
+  constexpr std::uint64_t kSaturated = ~std::uint64_t(0);
   std::uint64_t magnitude = 0;
   for (int digit = digitValue(c, base); digit >= 0; digit = digitValue(c, base)) {
     anyDigit = true;
-    if (magnitude <= kLimit) magnitude = magnitude * std::uint64_t(base) + std::uint64_t(digit);
+    if (magnitude <= limit) {
+      const auto b = std::uint64_t(base), d = std::uint64_t(digit);
+      magnitude = magnitude > (kSaturated - d) / b ? kSaturated : magnitude * b + d;
+    }
     advance();
     c = peek();
   }
 
   if (!anyDigit) return ReadResult::notANumber;
-  if (magnitude > (negative ? kLimit : kLimit - 1)) return ReadResult::notANumber;
-  value = negative ? std::int32_t(-std::int64_t(magnitude)) : std::int32_t(magnitude);
+  if (magnitude > (negative ? limit : limit - 1)) return ReadResult::notANumber;
+  value = negative ? std::int64_t(0 - magnitude) : std::int64_t(magnitude);
   return ReadResult::number;
 }
 

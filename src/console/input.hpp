@@ -39,10 +39,14 @@ class Input {
   // Reads one answer. `notANumber` covers text that is no number at all and numbers outside the
   // signed 32-bit range; what was consumed of it stays consumed.
   ReadResult readNumber(std::int32_t& value);
+  // The same for an answer in the signed 64-bit range, such as a total of many dice.
+  ReadResult readNumber(std::int64_t& value);
   // Drops the rest of the current line, its line break included.
   void discardLine();
 
  private:
+  // Reads an answer of magnitude below `limit`, or of exactly `limit` when negative.
+  ReadResult readInRange(std::int64_t& value, std::uint64_t limit);
   int peek();  // the next byte (0 to 255), or -1 at the end of input
   void advance() { ++next_; }
 

@@ -6,6 +6,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace skada {
@@ -63,37 +64,63 @@ TEST(Input, ReadsNumbersAsTheConsoleAlwaysDid) {
 
 // The stream library's integer extraction with no number base is the reference: on any text
 // of number-like characters both read the same values and leave the same rest.
-TEST(Input, AgreesWithTheStreamLibraryOnRandomText) {
+template <typename Int>
+void expectAgreementWithTheStreamLibrary(int maxLength) {
   std::mt19937 random(2024);
   const std::string alphabet = "0123456789abcdefxX+- \n78";
   for (int round = 0; round < 20000; ++round) {
     std::string text;
-    int length = int(random() % 12);
+    int length = int(random() % unsigned(maxLength));
     for (int i = 0; i < length; ++i) text += alphabet[random() % alphabet.size()];
 
     std::istringstream reference(text);
     reference.unsetf(std::ios::basefield);
-    int expected = 0;
+    Int expected = 0;
     reference >> expected;
     bool referenceRead = !reference.fail();
 
     StringSource source(text);
     Input in(source);
-    std::int32_t value = 0;
+    Int value = 0;
     ReadResult result = in.readNumber(value);
     ASSERT_EQ(result == ReadResult::number, referenceRead) << "text: [" << text << "]";
     if (!referenceRead) continue;
     ASSERT_EQ(value, expected) << "text: [" << text << "]";
 
     // The rest of the text must be left alike: compare the next answers read from both.
-    std::int32_t next = 0;
-    int referenceNext = 0;
+    Int next = 0;
+    Int referenceNext = 0;
     reference >> referenceNext;
     ReadResult nextResult = in.readNumber(next);
     ASSERT_EQ(nextResult == ReadResult::number, !reference.fail()) << "text: [" << text << "]";
     if (!reference.fail()) {
       ASSERT_EQ(next, referenceNext) << "text: [" << text << "]";
     }
+  }
+}
+
+TEST(Input, AgreesWithTheStreamLibraryOnRandomText) { expectAgreementWithTheStreamLibrary<std::int32_t>(12); }
+
+// Totals of many dice are read in 64 bits, by the same rules; long digit runs reach its edges.
+TEST(Input, WideAnswersAgreeWithTheStreamLibrary) { expectAgreementWithTheStreamLibrary<std::int64_t>(26); }
+
+TEST(Input, WideAnswersStopAtTheEdgesOfTheirRange) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"9223372036854775807", "9223372036854775807"},
+      {"-9223372036854775808", "-9223372036854775808"},
+      {"-0x8000000000000000", "-9223372036854775808"},
+      {"9223372036854775808", "bad"},
+      {"-9223372036854775809", "bad"},
+      {"0x10000000000000000", "bad"},             // would wrap to 0 in 64 bits
+      {"184467440737095516160", "bad"},           // would wrap to 0 too
+      {"4294967296", "4294967296"},
+  };
+  for (auto [text, expected] : cases) {
+    StringSource source(text);
+    Input in(source);
+    std::int64_t value = 0;
+    ReadResult result = in.readNumber(value);
+    EXPECT_EQ(result == ReadResult::number ? std::to_string(value) : "bad", expected) << text;
   }
 }
 
