@@ -15,25 +15,34 @@ constexpr bool isMarked(int roll, std::uint32_t marks) {
   return unsigned(roll - 1) < 32u && ((marks >> (roll - 1)) & 1u) != 0;
 }
 
+// Which wound roll of a hit is made: roll `number` of `of`, counted from 1.
+struct WoundRollNumber {
+  std::int64_t number = 1;
+  std::int64_t of = 1;
+};
+
 class Chance {
  public:
   virtual ~Chance() = default;
 
   // Opens a hit-location roll; the generator makes both of its draws here, up front.
   virtual void beginLocation() = 0;
-  // The area draw and the sub-area draw of that roll, 0 to 9 (0 reads as a ten).
+  // The area draw and the sub-area draw of that roll, 0 to 9 (0 reads as a ten). Each is taken
+  // only when it decides something: not the area draw when the area is typed, not the sub-area
+  // draw when the body area has one sub-area only.
   virtual int areaDraw() = 0;
   virtual int subAreaDraw() = 0;
   // A wound roll, 1 to |woundDie|; `woundDie` is never 0.
-  virtual int woundRoll(std::int32_t woundDie) = 0;
-  // Wound rolls one after another into `rolls`, as many as it holds, but stopping after a roll
-  // marked in `stopAfter`: one whose row draws chance elements of its own, which come before
-  // the next wound roll. Returns how many were made, at least one. Draws exactly as that many
-  // calls of woundRoll; the generator makes a whole run of them without a call each.
-  virtual std::size_t rollWounds(std::int32_t woundDie, std::span<int> rolls, std::uint32_t stopAfter) {
+  virtual int woundRoll(std::int32_t woundDie, WoundRollNumber which) = 0;
+  // Wound rolls one after another into `rolls`, `first` the first of them, as many as it holds,
+  // but stopping after a roll marked in `stopAfter`: one whose row draws chance elements of its
+  // own, which come before the next wound roll. Returns how many were made, at least one. Draws
+  // exactly as that many calls of woundRoll; the generator makes a whole run without a call each.
+  virtual std::size_t rollWounds(std::int32_t woundDie, WoundRollNumber first, std::span<int> rolls,
+                                 std::uint32_t stopAfter) {
     std::size_t made = 0;
     while (made < rolls.size()) {
-      int roll = woundRoll(woundDie);
+      int roll = woundRoll(woundDie, {first.number + std::int64_t(made), first.of});
       rolls[made++] = roll;
       if (isMarked(roll, stopAfter)) break;
     }
@@ -41,8 +50,9 @@ class Chance {
   }
   // The organ struck in the belly, 0 to 9.
   virtual int organDraw() = 0;
-  // The total of `count` open-ended six-sided dice (0 for none); `purpose` names what they
-  // are rolled for, e.g. "Benpipa: " or the damage.
+  // The total of `count` open-ended six-sided dice (0 for none, and for a count below 0);
+  // `purpose` names what they are rolled for: "skadan", "tänder", "avhuggning" or the name of
+  // a bone check such as "Benpipa".
   virtual std::int64_t openDice(std::int64_t count, std::string_view purpose) = 0;
 };
 

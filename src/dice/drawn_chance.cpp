@@ -33,12 +33,13 @@ void DrawnChance::useWoundDie(std::int32_t woundDie) {
   woundReciprocal_ = ~std::uint64_t(0) / woundSides_ + 1;  // wraps to 0 for one side: remainder 0
 }
 
-int DrawnChance::woundRoll(std::int32_t woundDie) {
+int DrawnChance::woundRoll(std::int32_t woundDie, WoundRollNumber) {
   useWoundDie(woundDie);
   return rollFromDraw(random_.nextRandom(), woundReciprocal_, woundSides_);
 }
 
-std::size_t DrawnChance::rollWounds(std::int32_t woundDie, std::span<int> rolls, std::uint32_t stopAfter) {
+std::size_t DrawnChance::rollWounds(std::int32_t woundDie, WoundRollNumber, std::span<int> rolls,
+                                    std::uint32_t stopAfter) {
   useWoundDie(woundDie);
   // Local copies stay in registers: the rolls written cannot be mistaken for them.
   RandomSource random = random_;

@@ -17,8 +17,9 @@ class DrawnChance final : public Chance {
   void beginLocation() override;
   int areaDraw() override { return area_; }
   int subAreaDraw() override { return subArea_; }
-  int woundRoll(std::int32_t woundDie) override;
-  std::size_t rollWounds(std::int32_t woundDie, std::span<int> rolls, std::uint32_t stopAfter) override;
+  int woundRoll(std::int32_t woundDie, WoundRollNumber which) override;
+  std::size_t rollWounds(std::int32_t woundDie, WoundRollNumber first, std::span<int> rolls,
+                         std::uint32_t stopAfter) override;
   int organDraw() override { return random_.nextRandom() % 10; }
   std::int64_t openDice(std::int64_t count, std::string_view purpose) override;
 

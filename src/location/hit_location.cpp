@@ -1,6 +1,7 @@
 #include "location/hit_location.hpp"
 
 #include <array>
+#include <optional>
 
 #include "consultation/dialogue.hpp"
 
@@ -62,6 +63,20 @@ constexpr bool subAreasBelongToTheirBodyArea() {
 }
 static_assert(subAreasBelongToTheirBodyArea());
 
+// The one sub-area of a body area whose table gives it on every face (the chest), or 0 where
+// the table gives a choice and the sub-area draw decides.
+constexpr std::array<SubArea, 7> kOnlySubArea = [] {
+  std::array<SubArea, 7> only{};
+  for (std::size_t area = 0; area < kSubAreas.size(); ++area) {
+    only[area] = kSubAreas[area][0];
+    for (std::int32_t s : kSubAreas[area]) {
+      if (s != kSubAreas[area][0]) only[area] = 0;
+    }
+  }
+  return only;
+}();
+static_assert(kOnlySubArea[3] == 14, "the chest is the one sub-area of its body area");
+
 constexpr std::array<std::string_view, 7> kAreaMenu = {
     "1: Huvud \n", "2: Vänster arm \n", "3: Höger arm \n", "4: Bröstkorg \n",
     "5: Buk \n",   "6: Vänster ben \n", "7: Höger ben \n",
@@ -81,11 +96,25 @@ SubArea subAreaForDraw(BodyArea bodyArea, int subAreaDraw) {
   return kSubAreas[std::size_t(bodyArea - 1)][std::size_t(subAreaDraw)];
 }
 
-SubArea rollHitLocation(Dialogue& dialogue, Chance& chance, std::int32_t damageType, int rollMode, bool askArea) {
+SubArea drawHitLocation(Chance& chance, std::int32_t damageType, int rollMode, std::optional<BodyArea> typedArea) {
   chance.beginLocation();
-  dialogue.console().clearScreen();
-  BodyArea bodyArea = askArea ? dialogue.ask(kAreaMenu) : bodyAreaForDraw(damageType, rollMode, chance.areaDraw());
+  BodyArea bodyArea = typedArea ? *typedArea : bodyAreaForDraw(damageType, rollMode, chance.areaDraw());
+  if (bodyArea >= 1 && bodyArea <= 7) {
+    SubArea only = kOnlySubArea[std::size_t(bodyArea - 1)];
+    if (only != 0) return only;
+  }
   return subAreaForDraw(bodyArea, chance.subAreaDraw());
+}
+
+std::optional<BodyArea> askBodyArea(Dialogue& dialogue, bool askArea) {
+  dialogue.console().clearScreen();
+  if (!askArea) return std::nullopt;
+  return dialogue.ask(kAreaMenu);
+}
+
+SubArea rollHitLocation(Dialogue& dialogue, Chance& chance, std::int32_t damageType, int rollMode, bool askArea) {
+  std::optional<BodyArea> typedArea = askBodyArea(dialogue, askArea);
+  return drawHitLocation(chance, damageType, rollMode, typedArea);
 }
 
 }  // namespace skada

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "console/console.hpp"
 #include "dice/chance.hpp"
@@ -13,9 +14,16 @@ namespace skada {
 class Dialogue;
 
 // rollMode: 0 normal, 1 high, 2 low, 3 choose the area (then askArea is true).
-// Makes both draws first, clears the screen, asks the area menu when `askArea` is set, and
-// returns the struck sub-area. Out-of-table values stand for themselves, as the game has it.
+// Clears the screen, asks the area menu when `askArea` is set, then rolls the struck sub-area.
+// Out-of-table values stand for themselves, as the game has it.
 SubArea rollHitLocation(Dialogue& dialogue, Chance& chance, std::int32_t damageType, int rollMode, bool askArea);
+
+// The dialogue part of that: clears the screen and, when `askArea` is set, asks the area menu.
+std::optional<BodyArea> askBodyArea(Dialogue& dialogue, bool askArea);
+
+// The chance part: one hit-location roll, on the area table unless the area was typed, then
+// on the sub-area table where it gives a choice.
+SubArea drawHitLocation(Chance& chance, std::int32_t damageType, int rollMode, std::optional<BodyArea> typedArea);
 
 // The table lookups alone, for a given pair of draws (0 to 9 each, 0 read as a ten).
 BodyArea bodyAreaForDraw(std::int32_t damageType, int rollMode, int areaDraw);

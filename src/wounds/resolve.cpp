@@ -17,7 +17,7 @@ void add(WoundTally& tally, UnitAmounts amounts, WideInt unit) {
 
 // Sums the check's dice, reports the verdict; a sum equal to the strength holds.
 void boneCheck(WoundContext context, const BoneCheck& check, std::int64_t dice, std::int32_t strength) {
-  std::int64_t sum = context.chance.openDice(dice, check.label);
+  std::int64_t sum = context.chance.openDice(dice, check.name());
   context.report.boneChecked(check, sum > strength);
 }
 
@@ -38,7 +38,7 @@ void carryOut(WoundContext context, const WoundRow& row, const Hit& hit) {
       break;
     case RowAction::toothCount: {
       // The count is rolled before anything of the row is printed.
-      std::int64_t teeth = context.chance.openDice(1, row.text);
+      std::int64_t teeth = context.chance.openDice(1, "tänder");
       context.report.woundText(row.text);
       context.report.toothCount(teeth);
       context.report.woundText(row.afterCount);
@@ -63,7 +63,7 @@ void addRow(WoundTally& tally, const WoundRow& row, const Hit& hit, std::int64_t
 }
 
 void severCheck(WoundContext context, const SeverRule& rule, const Hit& hit, std::int64_t dice, WoundTally& tally) {
-  std::int64_t sum = context.chance.openDice(dice - rule.diceReduction, "Avhuggning: ");
+  std::int64_t sum = context.chance.openDice(dice - rule.diceReduction, "avhuggning");
   if (sum <= hit.strength) return;
   context.report.severed(hit.subArea);
   tally.trauma += rule.trauma;
@@ -94,7 +94,8 @@ void resolveHit(WoundContext context, const DamageTypeWounds& wounds, SubArea su
     std::array<int, 256> run;
     for (std::int64_t left = rolls; left > 0;) {
       std::size_t wanted = left < std::int64_t(run.size()) ? std::size_t(left) : run.size();
-      std::size_t made = context.chance.rollWounds(woundDie, std::span(run).first(wanted), drawingRows);
+      const WoundRollNumber first{rolls - left + 1, rolls};
+      std::size_t made = context.chance.rollWounds(woundDie, first, std::span(run).first(wanted), drawingRows);
       left -= std::int64_t(made);
       for (int r : std::span(run).first(made)) {
         if (r > kWoundRows) continue;  // higher rolls do nothing

@@ -26,6 +26,9 @@ struct BoneCheck {
   bool oneFewerOnLegs = false;
   std::array<std::string_view, 3> brokenTexts{};  // printed in order; unused entries are empty
   std::string_view holdsText;
+
+  // The bone's name: its label without the closing ": ".
+  constexpr std::string_view name() const { return label.substr(0, label.find(':')); }
 };
 
 enum class RowAction : std::uint8_t { none, boneCheck, toothCount, organRoll };

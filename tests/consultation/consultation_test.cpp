@@ -65,7 +65,7 @@ TEST(Consultation, AWholeLethalCutToTheSkull) {
                 "Trauma        : 615\nSmärta        : 45\nBlödningstakt : 40\n"
                 "Försvararen flyger bak 5m. Och faller till marken.\n"
                 "Kom ihåg utmattning! \n");
-  EXPECT_EQ(chance.diceAsked, (std::vector<std::string>{"Avhuggning: x2"}));
+  EXPECT_EQ(chance.diceAsked, (std::vector<std::string>{"avhuggning x2"}));
 }
 
 TEST(Consultation, LocationAnswersLeadToTheirSubArea) {

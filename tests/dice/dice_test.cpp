@@ -76,7 +76,7 @@ TEST(DrawnChance, WoundRollsCoverOneToTheDieEvenForANegativeDie) {
   for (int die : {1, 6, 10, -4}) {
     int lowest = 1000, highest = -1000;
     for (int i = 0; i < 2000; ++i) {
-      int roll = chance.woundRoll(die);
+      int roll = chance.woundRoll(die, {});
       lowest = std::min(lowest, roll);
       highest = std::max(highest, roll);
     }

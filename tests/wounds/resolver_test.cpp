@@ -60,7 +60,7 @@ TEST(Cutting, SkullRowsWithASeveringSumEqualToStrength) {
             "Långt sår: Kraftigt ärr.\n"
             "Jack i kraniet. \n" +
                 tally(8 + 80 + 4, 12 + 8 + 8, 4));
-  EXPECT_EQ(chance.diceAsked, (std::vector<std::string>{"Avhuggning: x1"}));
+  EXPECT_EQ(chance.diceAsked, (std::vector<std::string>{"avhuggning x1"}));
 }
 
 TEST(Cutting, NeckVertebraeBreakThenAnOpenWoundRunsIntoTheTally) {
@@ -71,7 +71,7 @@ TEST(Cutting, NeckVertebraeBreakThenAnOpenWoundRunsIntoTheTally) {
   std::string text = report({1, 3, 20, 10, 9, 1}, chance);
   EXPECT_EQ(text, "Nackkotor: Nackkotan bruten... Vapnet har fastnat.\n" + kFreeTheWeapon + kPullingHurts +
                       "Öppet sår. " + tally(6 + 3, 9 + 6 + 6, 3));
-  EXPECT_EQ(chance.diceAsked, (std::vector<std::string>{"Nackkotor: x3", "Avhuggning: x2"}));
+  EXPECT_EQ(chance.diceAsked, (std::vector<std::string>{"Nackkotor x3", "avhuggning x2"}));
 }
 
 TEST(Cutting, ASeveredHandAddsPlainAmounts) {
@@ -89,7 +89,7 @@ TEST(Cutting, ASeveredHandAddsPlainAmounts) {
   ScriptedChance chest;  // 3 severing dice less the chest's 3: nothing to roll, nothing cut off
   chest.woundRolls = {8, 8};
   EXPECT_EQ(report({1, 14, 29, 10, 0, 2}, chest), "Köttsår.\nKöttsår.\n" + tally(12, 9, 3));
-  EXPECT_EQ(chest.diceAsked, (std::vector<std::string>{"Avhuggning: x0"}));
+  EXPECT_EQ(chest.diceAsked, (std::vector<std::string>{"avhuggning x0"}));
 }
 
 TEST(Cutting, ChestRowsRibAndSpineChecks) {
@@ -100,7 +100,7 @@ TEST(Cutting, ChestRowsRibAndSpineChecks) {
   std::string text = report({1, 14, 25, 10, 10, 1}, chance);
   EXPECT_EQ(text, "Ryggrad: Ryggraden bruten... Vapnet har fastnat.\n" + kFreeTheWeapon + kPullingHurts +
                       "Revben: Revbenet klarar sig från att brytas.\n" + tally(6 + 15 + 3, 3 + 15 + 3, 3));
-  EXPECT_EQ(chance.diceAsked, (std::vector<std::string>{"Ryggrad: x2", "Revben: x3", "Avhuggning: x-1"}));
+  EXPECT_EQ(chance.diceAsked, (std::vector<std::string>{"Ryggrad x2", "Revben x3", "avhuggning x-1"}));
 }
 
 TEST(Cutting, GroinBleedsTwiceTheReducedDamageAndHighRollsDoNothing) {
@@ -123,7 +123,7 @@ TEST(Cutting, JawCountAndFaceRows) {
             "Käken: 3 tänder trillar ut.\n"
             "Öga: Rollspersonens ena öga träffat. Blind. Max 10 i kasta och avståndsvapen. Om båda ögonen träffade max 0. \n" +
                 tally(6, 15 + 9 + 15, 3 + 6));
-  EXPECT_EQ(chance.diceAsked, (std::vector<std::string>{"Käken: x1", "Avhuggning: x0"}));
+  EXPECT_EQ(chance.diceAsked, (std::vector<std::string>{"tänder x1", "avhuggning x0"}));
 }
 
 TEST(Cutting, TheOrganRollAddsNothing) {
@@ -165,7 +165,7 @@ TEST(Cutting, AWoundDieOfZeroMakesNoRollsButStillSevers) {
   ScriptedChance chance;
   chance.diceSums = {30};
   EXPECT_EQ(report({1, 6, 55, 0, 20, 1}, chance), "Vänster överarm är av.\n" + tally(6 + 10, 6 + 10, 6 + 10));
-  EXPECT_EQ(chance.diceAsked, (std::vector<std::string>{"Avhuggning: x5"}));
+  EXPECT_EQ(chance.diceAsked, (std::vector<std::string>{"avhuggning x5"}));
 }
 
 // ---- Dice counts of the bone checks ----------------------------------------------------------
@@ -179,26 +179,26 @@ TEST(BoneChecks, RollTheirDamageTypesDiceCounts) {
     std::string asked;
   };
   const Case cases[] = {
-      {1, 6, 25, 2, "Benpipa: x3"},   // cutting arm: U
-      {1, 13, 25, 4, "Benpipa: x3"},
-      {1, 17, 25, 3, "Benpipa: x2"},  // cutting leg: U - 1
-      {1, 26, 25, 2, "Benpipa: x2"},
-      {1, 15, 25, 4, "Ryggrad: x2"},  // cutting spine: U - 1
-      {1, 3, 25, 7, "Nackkotor: x3"},
-      {1, 14, 25, 6, "Revben: x3"},
-      {2, 13, 15, 1, "Benpipa: x3"},  // crushing arm: U + 1
-      {2, 17, 15, 2, "Benpipa: x2"},  // crushing leg: U
-      {2, 3, 15, 5, "Nackkotor: x3"},
-      {2, 14, 15, 1, "Ryggrad: x2"},
-      {2, 14, 15, 3, "Bröstben: x2"},
-      {2, 14, 15, 7, "Revben: x3"},
-      {2, 15, 15, 3, "Ryggrad: x2"},
-      {3, 19, 25, 3, "Benpipa: x2"},  // stabbing leg: U - 1
-      {3, 6, 25, 4, "Benpipa: x3"},   // stabbing arm: U
-      {3, 14, 15, 7, "Ryggrad: x1"},  // stabbing spine with U 2: one die
-      {3, 14, 15, 8, "Revben: x2"},
-      {3, 15, 15, 4, "Ryggrad: x1"},
-      {3, 3, 15, 7, "Nackkotor: x2"},
+      {1, 6, 25, 2, "Benpipa x3"},   // cutting arm: U
+      {1, 13, 25, 4, "Benpipa x3"},
+      {1, 17, 25, 3, "Benpipa x2"},  // cutting leg: U - 1
+      {1, 26, 25, 2, "Benpipa x2"},
+      {1, 15, 25, 4, "Ryggrad x2"},  // cutting spine: U - 1
+      {1, 3, 25, 7, "Nackkotor x3"},
+      {1, 14, 25, 6, "Revben x3"},
+      {2, 13, 15, 1, "Benpipa x3"},  // crushing arm: U + 1
+      {2, 17, 15, 2, "Benpipa x2"},  // crushing leg: U
+      {2, 3, 15, 5, "Nackkotor x3"},
+      {2, 14, 15, 1, "Ryggrad x2"},
+      {2, 14, 15, 3, "Bröstben x2"},
+      {2, 14, 15, 7, "Revben x3"},
+      {2, 15, 15, 3, "Ryggrad x2"},
+      {3, 19, 25, 3, "Benpipa x2"},  // stabbing leg: U - 1
+      {3, 6, 25, 4, "Benpipa x3"},   // stabbing arm: U
+      {3, 14, 15, 7, "Ryggrad x1"},  // stabbing spine with U 2: one die
+      {3, 14, 15, 8, "Revben x2"},
+      {3, 15, 15, 4, "Ryggrad x1"},
+      {3, 3, 15, 7, "Nackkotor x2"},
   };
   for (const Case& c : cases) {
     ScriptedChance chance;
@@ -214,7 +214,7 @@ TEST(BoneChecks, RollTheirDamageTypesDiceCounts) {
 
 TEST(Crushing, TheWorkedThighAndForearm) {
   // R 34: U 4, three rolls 1, 5 and 9; a thigh rolls 4 dice for its long bone, a forearm 5.
-  for (auto [subArea, dice] : {std::pair{19, "Benpipa: x4"}, std::pair{10, "Benpipa: x5"}}) {
+  for (auto [subArea, dice] : {std::pair{19, "Benpipa x4"}, std::pair{10, "Benpipa x5"}}) {
     ScriptedChance chance;
     chance.woundRolls = {1, 5, 9};
     chance.diceSums = {20};
