@@ -6,6 +6,7 @@
 
 #include "console/console.hpp"
 #include "consultation/consultation.hpp"
+#include "consultation/manual_dice.hpp"
 #include "dice/drawn_chance.hpp"
 #include "dice/random_source.hpp"
 
@@ -16,7 +17,7 @@ namespace {
 constexpr std::string_view kVersion = "skada 1.0.0\n";
 
 constexpr std::string_view kUsage =
-    "Användning: skada [--seed N]\n"
+    "Användning: skada [--seed N | --manual-dice]\n"
     "\n"
     "Räknar ut vad en träff gör mot en försvarare: var slaget tar, skadan efter rustning,\n"
     "såren för hugg-, kross- eller stickskada, Trauma, Smärta och Blödningstakt, brutna ben,\n"
@@ -25,6 +26,9 @@ constexpr std::string_view kUsage =
     "Flaggor:\n"
     "  --seed N    slå tärningarna från startvärdet N (0 till 4294967295) i stället för klockan,\n"
     "              så att samma svar ger samma rapport\n"
+    "  --manual-dice\n"
+    "              slå egna tärningar: programmet frågar efter varje slag när det behövs,\n"
+    "              till exempel \"Slå T10 för träffområde: \" eller \"Slå OB2T6 för Benpipa: \"\n"
     "  --help      visa den här hjälpen\n"
     "  --version   visa programmets version\n"
     "\n"
@@ -54,6 +58,7 @@ std::optional<std::uint32_t> parseSeed(std::string_view text) {
 int runProgram(std::span<const std::string_view> arguments, ProgramStreams streams, std::uint32_t clockSeed) {
   std::uint32_t seed = clockSeed;
   bool seeded = false;
+  bool manualDice = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     std::string_view argument = arguments[i];
     if (argument == "--help") {
@@ -81,15 +86,24 @@ int runProgram(std::span<const std::string_view> arguments, ProgramStreams strea
       seeded = true;
       continue;
     }
+    if (argument == "--manual-dice") {
+      manualDice = true;
+      continue;
+    }
     return usageError(streams.err, "okänt argument: " + std::string(argument));
   }
 
-  RandomSource random;
-  random.seedRandom(seed);
-  DrawnChance chance(random);
+  // The game master's own dice leave nothing to draw, so a seed would change nothing.
+  if (manualDice && seeded) return usageError(streams.err, "--manual-dice kan inte kombineras med --seed.");
+
   Input in(streams.in);
   Output out(streams.out);
   Console console{in, out, streams.clearSequence};
+  RandomSource random;
+  random.seedRandom(seed);
+  DrawnChance drawn(random);
+  ManualChance manual(console);
+  Chance& chance = manualDice ? static_cast<Chance&>(manual) : drawn;
   if (runConsultation(console, chance) == ConsultationEnd::inputEnded) {
     out.flush();
     say(streams.err, kInputEnded);

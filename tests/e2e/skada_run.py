@@ -6,11 +6,15 @@ From one such list the tests derive the typed input, the clean text on a pipe, t
 terminal, the text after a bad answer and the text when the input ends early.
 """
 
+import errno
 import os
+import select
 import shlex
 import shutil
 import subprocess
 import sys
+import tempfile
+import tty
 from dataclasses import dataclass
 
 CLEAR_SEQUENCE = "\x1b[2J\x1b[H"
@@ -213,3 +217,39 @@ def run(exe, args=(), stdin=b"", timeout=30, runner=None):
     else:
         done = subprocess.run(command, stdin=stdin, capture_output=True, timeout=timeout)
     return Run(done.returncode, done.stdout, done.stderr)
+
+
+def run_on_terminal(exe, args, answers, timeout=60):
+    """Runs skada with standard output on a pseudo-terminal; returns (status, output, stderr).
+
+    The terminal is in raw mode (no "\\n" to "\\r\\n" translation, so the bytes read are the
+    bytes written); the answers come from a file.
+    """
+    controller, terminal = os.openpty()
+    tty.setraw(terminal)
+    with tempfile.TemporaryFile() as stdin, tempfile.TemporaryFile() as stderr:
+        stdin.write(answers.encode("utf-8"))
+        stdin.seek(0)
+        child = subprocess.Popen([exe, *args], stdin=stdin, stdout=terminal, stderr=stderr)
+        os.close(terminal)
+        output = bytearray()
+        try:
+            while True:
+                ready, _, _ = select.select([controller], [], [], timeout)
+                if not ready:
+                    child.kill()
+                    raise AssertionError("no output from skada for %s seconds" % timeout)
+                try:
+                    chunk = os.read(controller, 65536)
+                except OSError as error:  # the terminal's other side is closed: all read
+                    if error.errno != errno.EIO:
+                        raise
+                    break
+                if not chunk:
+                    break
+                output += chunk
+        finally:
+            os.close(controller)
+        status = child.wait(timeout)
+        stderr.seek(0)
+        return status, bytes(output), stderr.read()

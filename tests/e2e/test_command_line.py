@@ -27,7 +27,7 @@ class Options(unittest.TestCase):
         self.assertEqual(done.err, b"")
         text = done.text
         self.assertTrue(text.startswith("Användning: skada"), text)
-        for option in ["--seed N", "--help", "--version"]:
+        for option in ["--seed N", "--manual-dice", "--help", "--version"]:
             self.assertIn(option, text)
         self.assertIn("4294967295", text)  # the range of the seed
         self.assertNotIn(DAMAGE_TYPE_MENU, text)
@@ -54,6 +54,7 @@ class Options(unittest.TestCase):
             ["--seed", "abc"], ["--seed", "12abc"], ["--seed", "1.5"], ["--seed", "-1"],
             ["--seed", "4294967296"], ["--seed", "99999999999999999999"], ["--seed", " 5"],
             ["--seed", "1", "--seed", "2"], ["--seed", "1", "extra"], ["--Help"], ["-h"],
+            ["--manual-dice", "--seed", "1"], ["--seed=3", "--manual-dice"], ["--manual-dice=1"],
         ]
         for args in bad_command_lines:
             with self.subTest(args=args):

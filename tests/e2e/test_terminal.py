@@ -7,51 +7,13 @@ Standard output is a pseudo-terminal in raw mode (no "\\n" to "\\r\\n" translati
 read are the bytes written); the answers come from a file.
 """
 
-import errno
-import os
-import select
-import subprocess
-import tempfile
-import tty
 import unittest
 
 import skada_run
 import transcripts
-from skada_run import CLEAR_SEQUENCE, INPUT_ENDED
+from skada_run import CLEAR_SEQUENCE, INPUT_ENDED, run_on_terminal
 
 EXE = skada_run.executable()
-
-
-def run_on_terminal(args, answers, timeout=60):
-    """Runs skada with standard output on a pseudo-terminal; returns (status, output, stderr)."""
-    controller, terminal = os.openpty()
-    tty.setraw(terminal)
-    with tempfile.TemporaryFile() as stdin, tempfile.TemporaryFile() as stderr:
-        stdin.write(answers.encode("utf-8"))
-        stdin.seek(0)
-        child = subprocess.Popen([EXE, *args], stdin=stdin, stdout=terminal, stderr=stderr)
-        os.close(terminal)
-        output = bytearray()
-        try:
-            while True:
-                ready, _, _ = select.select([controller], [], [], timeout)
-                if not ready:
-                    child.kill()
-                    raise AssertionError("no output from skada for %s seconds" % timeout)
-                try:
-                    chunk = os.read(controller, 65536)
-                except OSError as error:  # the terminal's other side is closed: all read
-                    if error.errno != errno.EIO:
-                        raise
-                    break
-                if not chunk:
-                    break
-                output += chunk
-        finally:
-            os.close(controller)
-        status = child.wait(timeout)
-        stderr.seek(0)
-        return status, bytes(output), stderr.read()
 
 
 class ScreenClearing(unittest.TestCase):
@@ -70,7 +32,7 @@ class ScreenClearing(unittest.TestCase):
         # report stands on a cleared screen and is not cleared.
         for consultation in transcripts.ALL:
             with self.subTest(consultation.name):
-                status, output, err = run_on_terminal(["--seed", str(consultation.seed)],
+                status, output, err = run_on_terminal(EXE, ["--seed", str(consultation.seed)],
                                                       consultation.input())
                 self.assertScreens(output, consultation.render(clear=CLEAR_SEQUENCE))
                 self.assertEqual(err, b"")
@@ -80,7 +42,7 @@ class ScreenClearing(unittest.TestCase):
         consultation = transcripts.CRUSH_SKULL
         for index in range(len(consultation.answers())):
             with self.subTest(question=index):
-                status, output, _ = run_on_terminal(["--seed", str(consultation.seed)],
+                status, output, _ = run_on_terminal(EXE, ["--seed", str(consultation.seed)],
                                                     consultation.input_with(index, ["nej"]))
                 self.assertScreens(output, consultation.render(clear=CLEAR_SEQUENCE, repeat_at=index))
                 self.assertEqual(status, 0)
@@ -91,7 +53,7 @@ class ScreenClearing(unittest.TestCase):
         consultation = transcripts.STAB_NECK
         answered = 3
         typed = "".join(answer + "\n" for answer in consultation.answers()[:answered])
-        status, output, err = run_on_terminal(["--seed", str(consultation.seed)], typed)
+        status, output, err = run_on_terminal(EXE, ["--seed", str(consultation.seed)], typed)
         self.assertScreens(output, consultation.render(clear=CLEAR_SEQUENCE, answered=answered))
         self.assertEqual(err.decode("utf-8"), INPUT_ENDED)
         self.assertEqual(status, 1)
@@ -99,7 +61,7 @@ class ScreenClearing(unittest.TestCase):
     def test_help_and_version_write_no_escape_bytes(self):
         for option in ["--help", "--version"]:
             with self.subTest(option):
-                status, output, _ = run_on_terminal([option], "")
+                status, output, _ = run_on_terminal(EXE, [option], "")
                 self.assertEqual(status, 0)
                 self.assertNotIn(b"\x1b", output)
 
