@@ -1,7 +1,8 @@
 // libFuzzer target: arbitrary bytes typed as the whole input of one consultation.
 //
 // The bytes go through the program exactly as a shell would start it (runProgram with a fixed
-// --seed), read by the console's own number reader, with the report kept in memory and no screen
+// --seed, and again with --manual-dice, where the same bytes also answer the dice questions),
+// read by the console's own number reader, with the report kept in memory and no screen
 // clearing. Besides the sanitizers' findings the run must end in one of the program's two ways:
 // a report that ends with the closing reminder (status 0), or the end-of-input notice with no
 // report (status 1); and the same input must give the same bytes twice.
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -24,7 +26,8 @@ namespace {
 // answers: the typed damage, the dice count (open-ended dice, some 3.75 each on average), the
 // modifier and the absorption (a negative one adds to R). With each of them within +-2000 an
 // input stays below about 1400 wound rolls and a million draws, milliseconds per run. Every other
-// answer (sub-area, wound die, strength, toughness, menus) takes any 32-bit value.
+// answer (sub-area, wound die, strength, toughness, menus) takes any 32-bit value. With the game
+// master's own dice every roll is an answer, so the input itself bounds the work: no bound there.
 constexpr std::int32_t kAnswerBound = 2000;
 
 bool withinBound(std::int32_t value) { return value >= -kAnswerBound && value <= kAnswerBound; }
@@ -70,13 +73,16 @@ struct Outcome {
   std::string err;
 };
 
-Outcome consult(std::string_view bytes) {
-  static constexpr std::string_view kArguments[] = {"--seed", "20240601"};
+Outcome consult(std::string_view bytes, bool manualDice) {
+  static constexpr std::string_view kSeeded[] = {"--seed", "20240601"};
+  static constexpr std::string_view kManual[] = {"--manual-dice"};
   skada::StringSource in(bytes);
   skada::StringSink out;
   skada::StringSink err;
   Outcome outcome;
-  outcome.status = skada::runProgram(kArguments, {in, out, err, std::string_view()}, 0);
+  std::span<const std::string_view> arguments = kSeeded;
+  if (manualDice) arguments = kManual;
+  outcome.status = skada::runProgram(arguments, {in, out, err, std::string_view()}, 0);
   outcome.out = std::move(out.text);
   outcome.err = std::move(err.text);
   return outcome;
@@ -90,13 +96,8 @@ Outcome consult(std::string_view bytes) {
 constexpr std::string_view kReminder = "Kom ihåg utmattning! \n";
 constexpr std::string_view kInputEnded = "skada: indata tog slut innan alla frågor var besvarade.\n";
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  if (!workIsBounded(bytes)) return -1;  // not added to the corpus
-
-  Outcome first = consult(bytes);
+void checkRuns(std::string_view bytes, bool manualDice) {
+  Outcome first = consult(bytes, manualDice);
   switch (first.status) {
     case skada::kExitDone:
       if (!first.out.ends_with(kReminder)) fail("a finished consultation does not end with the reminder");
@@ -111,9 +112,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (first.out.find('\x1b') != std::string::npos) fail("an escape byte without screen clearing");
 
-  Outcome second = consult(bytes);
+  Outcome second = consult(bytes, manualDice);
   if (second.status != first.status || second.out != first.out || second.err != first.err) {
-    fail("the same input and seed gave a different run");
+    fail("the same input gave a different run");
   }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  checkRuns(bytes, true);
+  if (workIsBounded(bytes)) checkRuns(bytes, false);
   return 0;
 }
