@@ -25,23 +25,28 @@ constexpr std::array<std::string_view, 2> kAimPointsMenu = {"1: Utan målpunkter
 constexpr std::array<std::string_view, 2> kQuickAttackMenu = {"1. Använder inte kvickt anfall eller liknande.\n",
                                                               "2. Använder kvickt anfall eller liknande.\n"};
 
-// The location menu's answer leads to the sub-area; an answer it does not know is the sub-area.
-SubArea askLocation(Dialogue& dialogue, Chance& chance, DamageType damageType) {
+// The location menu's answer leads to a roll or to the sub-area; an answer it does not know is
+// the sub-area itself.
+LocationAnswer askLocation(Dialogue& dialogue) {
   std::int32_t answer = dialogue.ask(kLocationMenu);
   switch (answer) {
     case 1:
     case 2:
-    case 3: return rollHitLocation(dialogue, chance, damageType, answer - 1, false);
-    case 4: return rollHitLocation(dialogue, chance, damageType, 3, true);
-    case 5: return dialogue.ask({"Skriv in delområde: "});
-    default: return answer;
+    case 3: return {true, answer - 1, askBodyArea(dialogue, false), 0};
+    case 4: return {true, 3, askBodyArea(dialogue, true), 0};
+    case 5: return {false, 0, std::nullopt, dialogue.ask({"Skriv in delområde: "})};
+    default: return {false, 0, std::nullopt, answer};
   }
 }
 
 // The armour answer leads to the absorption; an answer it does not know is the absorption.
-std::int32_t askAbsorption(Dialogue& dialogue, SubArea subArea) {
+// The question names the struck sub-area, or, where a simulation rolls it for every hit, says so.
+std::int32_t askAbsorption(Dialogue& dialogue, std::optional<SubArea> struck) {
   Console& console = dialogue.console();
-  std::int32_t answer = dialogue.ask({"Finns det någon rustning på område ", subAreaName(subArea), "?\n", "1: Ja\n", "2: Nej\n"});
+  std::int32_t answer =
+      struck ? dialogue.ask({"Finns det någon rustning på område ", subAreaName(*struck), "?\n", "1: Ja\n", "2: Nej\n"})
+             : dialogue.ask({"Finns det någon rustning på området? Det slumpas för varje träff.\n", "1: Ja\n",
+                             "2: Nej\n"});
   console.clearScreen();
   std::int32_t absorption = answer;
   if (answer == 1) absorption = dialogue.ask({"Absorbering: "});
@@ -50,14 +55,14 @@ std::int32_t askAbsorption(Dialogue& dialogue, SubArea subArea) {
   return absorption;
 }
 
-// The typed damage; at 0 or below, open-ended dice and a modifier are added to it.
-std::int64_t askDamage(Dialogue& dialogue, Chance& chance) {
-  std::int64_t totalDamage = dialogue.ask({"Skriv in din skada (0 = slump): "});
-  if (totalDamage > 0) return totalDamage;
-  std::int32_t diceCount = dialogue.ask({"Skriv in antalet tärningar : "});
-  std::int32_t damageModifier = dialogue.ask({"Skriv in modifiering : "});
-  totalDamage += chance.openDice(diceCount, "skadan");
-  return totalDamage + damageModifier;
+// The typed damage; at 0 or below the dice count and the modifier are asked too.
+DamageAnswer askDamage(Dialogue& dialogue) {
+  DamageAnswer damage;
+  damage.typed = dialogue.ask({"Skriv in din skada (0 = slump): "});
+  if (damage.typed > 0) return damage;
+  damage.diceCount = dialogue.ask({"Skriv in antalet tärningar : "});
+  damage.modifier = dialogue.ask({"Skriv in modifiering : "});
+  return damage;
 }
 
 // The aim-points answer leads to the wound die; an answer it does not know is the wound die.
@@ -68,51 +73,65 @@ std::int32_t askWoundDie(Dialogue& dialogue) {
   return answer;
 }
 
-void consult(Dialogue& dialogue, Chance& chance) {
-  Console& console = dialogue.console();
+}  // namespace
 
-  DamageType damageType = dialogue.ask(kDamageTypeMenu);
+AskedHit askHit(Dialogue& dialogue, Chance* drawNow) {
+  Console& console = dialogue.console();
+  AskedHit hit;
+  HitAnswers& answers = hit.answers;
+
+  answers.damageType = dialogue.ask(kDamageTypeMenu);
   console.clearScreen();
 
-  std::int32_t lethalChoice = 0;  // not asked: no lethal attack
-  if (damageType == 1) {
-    lethalChoice = dialogue.ask(kLethalMenu);
+  if (answers.damageType == 1) {
+    answers.lethalChoice = dialogue.ask(kLethalMenu);
     console.clearScreen();
   }
 
-  SubArea subArea = askLocation(dialogue, chance, damageType);
+  answers.location = askLocation(dialogue);
+  if (drawNow != nullptr) hit.subArea = locateHit(*drawNow, answers);
   console.clearScreen();
 
-  std::int32_t absorption = askAbsorption(dialogue, subArea);
-  std::int64_t totalDamage = askDamage(dialogue, chance);
+  std::optional<SubArea> named = hit.subArea;
+  if (drawNow == nullptr) named = answers.location.rolled ? std::nullopt : std::optional(answers.location.subArea);
+  answers.absorption = askAbsorption(dialogue, named);
 
-  std::int32_t woundDie = askWoundDie(dialogue);
+  answers.damage = askDamage(dialogue);
+  if (drawNow != nullptr) hit.totalDamage = rollDamage(*drawNow, answers.damage);
+
+  answers.woundDie = askWoundDie(dialogue);
   console.clearScreen();
 
-  std::int32_t quickAttackChoice = dialogue.ask(kQuickAttackMenu);
-  if (quickAttackChoice == 2) totalDamage /= 2;
+  answers.quickAttackChoice = dialogue.ask(kQuickAttackMenu);
+  hit.totalDamage = afterQuickAttack(hit.totalDamage, answers.quickAttackChoice);
   console.clearScreen();
 
-  std::int32_t strength = dialogue.ask({"Försvararens styrka: "});
-  std::int32_t toughness = dialogue.ask({"Försvararens tålighet: "});
+  answers.strength = dialogue.ask({"Försvararens styrka: "});
+  answers.toughness = dialogue.ask({"Försvararens tålighet: "});
   console.clearScreen();
   console.clearScreen();
+  return hit;
+}
 
-  std::int64_t reducedDamage = totalDamage - absorption;
+namespace {
 
-  Output& out = console.out;
+void reportHit(Output& out, Chance& chance, const AskedHit& hit) {
+  const HitAnswers& answers = hit.answers;
+  std::int64_t reducedDamage = hit.totalDamage - answers.absorption;
+
   out.text("Delområde : ");
-  out.text(subAreaName(subArea));
+  out.text(subAreaName(hit.subArea));
   out.text("\nTotal skada: ");
-  out.number(totalDamage);
+  out.number(hit.totalDamage);
   out.text("\nReducerad skada: ");
   out.number(reducedDamage);
   out.text("\n");
 
   ConsoleWoundReport report(out);
-  resolveWound({chance, report}, damageType, subArea, reducedDamage, woundDie, strength, lethalChoice);
+  resolveWound({chance, report}, answers.damageType, hit.subArea, reducedDamage, answers.woundDie, answers.strength,
+               answers.lethalChoice);
 
-  printKnockback(out, knockback(totalDamage, strength, toughness));
+  printKnockback(out, knockback(hit.totalDamage, answers.strength, answers.toughness));
   out.text("Kom ihåg utmattning! \n");
 }
 
@@ -121,7 +140,8 @@ void consult(Dialogue& dialogue, Chance& chance) {
 ConsultationEnd runConsultation(Console& console, Chance& chance) {
   Dialogue dialogue(console);
   try {
-    consult(dialogue, chance);
+    AskedHit hit = askHit(dialogue, &chance);
+    reportHit(console.out, chance, hit);
   } catch (const InputEnded&) {
     return ConsultationEnd::inputEnded;
   }

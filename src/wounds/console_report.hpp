@@ -11,7 +11,11 @@ class ConsoleWoundReport final : public WoundReport {
   explicit ConsoleWoundReport(Output& out) : out_(out) {}
 
   void woundText(std::string_view text) override { out_.text(text); }
-  void toothCount(std::int64_t teeth) override { out_.number(teeth); }
+  void teethCounted(const WoundRow& row, std::int64_t teeth) override {
+    out_.text(row.text);
+    out_.number(teeth);
+    out_.text(row.afterCount);
+  }
   void boneChecked(const BoneCheck& check, bool broken) override;
   void organStruck(int organ) override;
   void severed(SubArea subArea) override;

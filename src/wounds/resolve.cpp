@@ -39,9 +39,7 @@ void carryOut(WoundContext context, const WoundRow& row, const Hit& hit) {
     case RowAction::toothCount: {
       // The count is rolled before anything of the row is printed.
       std::int64_t teeth = context.chance.openDice(1, "tänder");
-      context.report.woundText(row.text);
-      context.report.toothCount(teeth);
-      context.report.woundText(row.afterCount);
+      context.report.teethCounted(row, teeth);
       break;
     }
     case RowAction::boneCheck: {

@@ -15,7 +15,8 @@ class WoundReport {
  public:
   virtual ~WoundReport() = default;
   virtual void woundText(std::string_view text) = 0;
-  virtual void toothCount(std::int64_t teeth) = 0;
+  // The jaw row: its text, the number of teeth, then its closing text.
+  virtual void teethCounted(const WoundRow& row, std::int64_t teeth) = 0;
   virtual void boneChecked(const BoneCheck& check, bool broken) = 0;
   virtual void organStruck(int organ) = 0;  // 0 to 9
   virtual void severed(SubArea subArea) = 0;
