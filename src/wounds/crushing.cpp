@@ -106,5 +106,7 @@ constexpr DamageTypeWounds kCrushingWounds{
         }),
     },
 };
+static_assert(amountsWithinBound(kCrushingWounds));
+static_assert(boneLabelsEndInColon(kCrushingWounds));
 
 }  // namespace skada

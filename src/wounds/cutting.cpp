@@ -123,5 +123,7 @@ constexpr DamageTypeWounds kCuttingWounds{
     },
     .severing = &kSevering,
 };
+static_assert(amountsWithinBound(kCuttingWounds));
+static_assert(boneLabelsEndInColon(kCuttingWounds));
 
 }  // namespace skada

@@ -9,12 +9,6 @@ namespace skada {
 
 namespace {
 
-void add(WoundTally& tally, UnitAmounts amounts, WideInt unit) {
-  tally.trauma += WideInt(amounts.trauma) * unit;
-  tally.pain += WideInt(amounts.pain) * unit;
-  tally.bleedRate += WideInt(amounts.bleedRate) * unit;
-}
-
 // Sums the check's dice, reports the verdict; a sum equal to the strength holds.
 void boneCheck(WoundContext context, const BoneCheck& check, std::int64_t dice, std::int32_t strength) {
   std::int64_t sum = context.chance.openDice(dice, check.name());
@@ -53,20 +47,47 @@ void carryOut(WoundContext context, const WoundRow& row, const Hit& hit) {
   }
 }
 
-// The amounts of a row that came up `times` times: a sum of whole numbers, so the same as
-// adding them roll by roll, with four wide products a row instead of four a roll.
-void addRow(WoundTally& tally, const WoundRow& row, const Hit& hit, std::int64_t times) {
-  add(tally, row.perUnit, hit.unit * WideInt(times));
-  tally.bleedRate += WideInt(row.bleedPerReducedDamage) * hit.reducedDamage * times;
+// The tally of a hit: the base amounts of the struck sub-area, the amounts of every row times the
+// rolls it came up (a sum of whole numbers, so the same as adding them roll by roll), and what
+// severing adds. Summed in `Int`, which must hold every sum of the hit.
+template <typename Int>
+void tallyInto(WoundTally& tally, const UnitAmounts& base, const WoundTable& table, std::span<const std::int64_t, kWoundRows> cameUp,
+                   const Hit& hit, const SeverRule* severed) {
+  Int trauma = Int(base.trauma) * hit.unit;
+  Int pain = Int(base.pain) * hit.unit;
+  Int bleedRate = Int(base.bleedRate) * hit.unit;
+  for (std::size_t row = 0; row < kWoundRows; ++row) {
+    if (cameUp[row] == 0) continue;  // most hits roll only a few rows
+    const Int units = Int(hit.unit) * cameUp[row];
+    trauma += Int(table[row].perUnit.trauma) * units;
+    pain += Int(table[row].perUnit.pain) * units;
+    bleedRate += Int(table[row].perUnit.bleedRate) * units;
+    bleedRate += Int(table[row].bleedPerReducedDamage) * hit.reducedDamage * cameUp[row];
+  }
+  if (severed != nullptr) {
+    trauma += severed->trauma;
+    pain += severed->pain;
+    bleedRate += severed->bleedRate;
+  }
+  tally.trauma = trauma;
+  tally.pain = pain;
+  tally.bleedRate = bleedRate;
 }
 
-void severCheck(WoundContext context, const SeverRule& rule, const Hit& hit, std::int64_t dice, WoundTally& tally) {
+// Every sum fits in 64 bits up to a reduced damage of 2^24: U and the rolls stay below 2^21 and
+// the amounts at most 2^10, so a row adds at most 2^52. Beyond that the sums are wide.
+constexpr bool sumsFitIn64Bits(std::int64_t reducedDamage) {
+  constexpr std::int64_t kBound = std::int64_t(1) << 24;
+  static_assert(kLargestAmount <= 1024);
+  return reducedDamage >= -kBound && reducedDamage <= kBound;
+}
+
+// Whether the severing check cuts the struck part off; a sum equal to the strength holds.
+bool severCheck(WoundContext context, const SeverRule& rule, const Hit& hit, std::int64_t dice) {
   std::int64_t sum = context.chance.openDice(dice - rule.diceReduction, "avhuggning");
-  if (sum <= hit.strength) return;
+  if (sum <= hit.strength) return false;
   context.report.severed(hit.subArea);
-  tally.trauma += rule.trauma;
-  tally.pain += rule.pain;
-  tally.bleedRate += rule.bleedRate;
+  return true;
 }
 
 }  // namespace
@@ -77,7 +98,6 @@ void resolveHit(WoundContext context, const DamageTypeWounds& wounds, SubArea su
   const std::int64_t sever = severDice(reducedDamage, lethalChoice);
   WoundTally tally;
   if (isSubArea(subArea)) {
-    add(tally, wounds.base[std::size_t(subArea)], hit.unit);
     const WoundTable& table = wounds.tables[std::size_t(woundRegion(subArea))];
     // A wound die of 0 has no roll to make: the hit gets no wound rolls.
     std::int64_t rolls = woundDie == 0 ? 0 : woundRolls(reducedDamage);
@@ -101,8 +121,17 @@ void resolveHit(WoundContext context, const DamageTypeWounds& wounds, SubArea su
         ++cameUp[std::size_t(r - 1)];
       }
     }
-    for (std::size_t row = 0; row < kWoundRows; ++row) addRow(tally, table[row], hit, cameUp[row]);
-    if (wounds.severing != nullptr) severCheck(context, (*wounds.severing)[std::size_t(subArea)], hit, sever, tally);
+    const SeverRule* severed = nullptr;
+    if (wounds.severing != nullptr && severCheck(context, (*wounds.severing)[std::size_t(subArea)], hit, sever)) {
+      severed = &(*wounds.severing)[std::size_t(subArea)];
+    }
+    // Every amount is added here, after all the calls out, so that the sums stay in registers.
+    const UnitAmounts& base = wounds.base[std::size_t(subArea)];
+    if (sumsFitIn64Bits(reducedDamage)) {
+      tallyInto<std::int64_t>(tally, base, table, cameUp, hit, severed);
+    } else {
+      tallyInto<WideInt>(tally, base, table, cameUp, hit, severed);
+    }
   }
   context.report.tally(tally);
 }

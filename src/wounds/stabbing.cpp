@@ -110,5 +110,7 @@ constexpr DamageTypeWounds kStabbingWounds{
         }),
     },
 };
+static_assert(amountsWithinBound(kStabbingWounds));
+static_assert(boneLabelsEndInColon(kStabbingWounds));
 
 }  // namespace skada

@@ -27,8 +27,8 @@ struct BoneCheck {
   std::array<std::string_view, 3> brokenTexts{};  // printed in order; unused entries are empty
   std::string_view holdsText;
 
-  // The bone's name: its label without the closing ": ".
-  constexpr std::string_view name() const { return label.substr(0, label.find(':')); }
+  // The bone's name: its label without the closing ": " (every label ends so: see below).
+  constexpr std::string_view name() const { return label.substr(0, label.size() - 2); }
 };
 
 enum class RowAction : std::uint8_t { none, boneCheck, toothCount, organRoll };
@@ -79,6 +79,34 @@ struct DamageTypeWounds {
   std::array<WoundTable, kWoundRegions> tables;  // by WoundRegion
   const SeverRules* severing = nullptr;          // cutting only
 };
+
+// The largest amount, in units or per reduced damage, a table may give. It bounds a hit's sums:
+// up to a reduced damage of 2^24 they all fit in 64 bits.
+inline constexpr int kLargestAmount = 1000;
+
+// Each bone check's label is its name and ": ", as the report prints it.
+constexpr bool boneLabelsEndInColon(const DamageTypeWounds& wounds) {
+  for (const WoundTable& table : wounds.tables) {
+    for (const WoundRow& row : table) {
+      if (row.check != nullptr && !row.check->label.ends_with(": ")) return false;
+    }
+  }
+  return true;
+}
+
+constexpr bool amountsWithinBound(const DamageTypeWounds& wounds) {
+  auto within = [](int amount) { return amount >= -kLargestAmount && amount <= kLargestAmount; };
+  auto unitsWithin = [&](const UnitAmounts& a) { return within(a.trauma) && within(a.pain) && within(a.bleedRate); };
+  for (const UnitAmounts& base : wounds.base) {
+    if (!unitsWithin(base)) return false;
+  }
+  for (const WoundTable& table : wounds.tables) {
+    for (const WoundRow& row : table) {
+      if (!unitsWithin(row.perUnit) || !within(row.bleedPerReducedDamage)) return false;
+    }
+  }
+  return true;
+}
 
 // ---- Writing the tables ------------------------------------------------------------------
 
