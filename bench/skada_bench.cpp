@@ -4,11 +4,14 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
 #include "console/output.hpp"
 #include "consultation/command_line.hpp"
+#include "consultation/hit_statistics.hpp"
+#include "consultation/simulation.hpp"
 #include "dice/drawn_chance.hpp"
 #include "dice/open_die.hpp"
 #include "dice/random_source.hpp"
@@ -95,5 +98,27 @@ void rollOpenD6s(benchmark::State& state) {
 BENCHMARK(rollOpenD6s)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// Simulated hits: a cut (no lethal attack) to a normally rolled location, no armour, damage 25,
+// no aim points, no quick attack, strength 10, toughness 10, each hit drawn afresh and counted.
+void simulatedCut(benchmark::State& state) {
+  HitAnswers answers;
+  answers.damageType = 1;
+  answers.lethalChoice = 1;
+  answers.location = {true, 0, std::nullopt, 0};
+  answers.damage.typed = 25;
+  answers.woundDie = 10;
+  answers.quickAttackChoice = 1;
+  answers.strength = 10;
+  answers.toughness = 10;
+  RandomSource random;
+  random.seedRandom(kSeed);
+  DrawnChance chance(random);
+  HitStatistics statistics(true, true);
+  for (auto _ : state) simulateHit(chance, statistics, answers);
+  benchmark::DoNotOptimize(statistics.hits());
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(simulatedCut);
 
 BENCHMARK_MAIN();

@@ -15,5 +15,6 @@ int main(int argc, char** argv) {
   skada::StandardError err;
   std::string_view clear = skada::standardOutputIsTerminal() ? skada::kClearScreenSequence : std::string_view();
   auto clockSeed = static_cast<std::uint32_t>(std::time(nullptr));
-  return skada::runProgram(arguments, {in, out, err, clear}, clockSeed);
+  skada::ByteSink* progress = skada::standardErrorIsTerminal() ? &err : nullptr;
+  return skada::runProgram(arguments, {in, out, err, clear, progress}, clockSeed);
 }

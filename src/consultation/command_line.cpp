@@ -1,12 +1,14 @@
 #include "consultation/command_line.hpp"
 
 #include <charconv>
+#include <chrono>
 #include <optional>
 #include <string>
 
 #include "console/console.hpp"
 #include "consultation/consultation.hpp"
 #include "consultation/manual_dice.hpp"
+#include "consultation/simulation.hpp"
 #include "dice/drawn_chance.hpp"
 #include "dice/random_source.hpp"
 
@@ -17,7 +19,8 @@ namespace {
 constexpr std::string_view kVersion = "skada 1.0.0\n";
 
 constexpr std::string_view kUsage =
-    "Användning: skada [--seed N | --manual-dice]\n"
+    "Användning: skada [--seed N] [--simulate N]\n"
+    "            skada --manual-dice\n"
     "\n"
     "Räknar ut vad en träff gör mot en försvarare: var slaget tar, skadan efter rustning,\n"
     "såren för hugg-, kross- eller stickskada, Trauma, Smärta och Blödningstakt, brutna ben,\n"
@@ -26,6 +29,11 @@ constexpr std::string_view kUsage =
     "Flaggor:\n"
     "  --seed N    slå tärningarna från startvärdet N (0 till 4294967295) i stället för klockan,\n"
     "              så att samma svar ger samma rapport\n"
+    "  --simulate N\n"
+    "              slå samma träff N gånger (1 till 100000000) med samma svar och visa oddsen:\n"
+    "              medel, median, 10:e och 90:e percentilen och högsta värdet för Trauma, Smärta\n"
+    "              och Blödningstakt (percentilerna räknas efter närmaste rang), och andelen\n"
+    "              träffar med varje benbrott, avhuggning, knuff, delområde och sår\n"
     "  --manual-dice\n"
     "              slå egna tärningar: programmet frågar efter varje slag när det behövs,\n"
     "              till exempel \"Slå T10 för träffområde: \" eller \"Slå OB2T6 för Benpipa: \"\n"
@@ -46,11 +54,15 @@ int usageError(ByteSink& err, std::string_view problem) {
   return kExitUsage;
 }
 
-std::optional<std::uint32_t> parseSeed(std::string_view text) {
+std::optional<std::uint32_t> parseNumber(std::string_view text) {
   std::uint32_t seed = 0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
   if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return seed;
+}
+
+double secondsNow() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace
@@ -59,6 +71,7 @@ int runProgram(std::span<const std::string_view> arguments, ProgramStreams strea
   std::uint32_t seed = clockSeed;
   bool seeded = false;
   bool manualDice = false;
+  std::uint64_t simulated = 0;  // hits to simulate; 0 for one consultation
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     std::string_view argument = arguments[i];
     if (argument == "--help") {
@@ -77,13 +90,29 @@ int runProgram(std::span<const std::string_view> arguments, ProgramStreams strea
       } else {
         value = argument.substr(7);
       }
-      std::optional<std::uint32_t> parsed = parseSeed(value);
+      std::optional<std::uint32_t> parsed = parseNumber(value);
       if (!parsed || seeded) {
         return usageError(streams.err, seeded ? "--seed får bara anges en gång."
                                               : "--seed vill ha ett heltal från 0 till 4294967295.");
       }
       seed = *parsed;
       seeded = true;
+      continue;
+    }
+    if (argument == "--simulate" || argument.starts_with("--simulate=")) {
+      std::string_view value;
+      if (argument == "--simulate") {
+        if (i + 1 == arguments.size()) return usageError(streams.err, "--simulate behöver ett värde.");
+        value = arguments[++i];
+      } else {
+        value = argument.substr(11);
+      }
+      std::optional<std::uint32_t> parsed = parseNumber(value);
+      if (!parsed || *parsed < 1 || *parsed > kMostSimulatedHits || simulated != 0) {
+        return usageError(streams.err, simulated != 0 ? "--simulate får bara anges en gång."
+                                                      : "--simulate vill ha ett heltal från 1 till 100000000.");
+      }
+      simulated = *parsed;
       continue;
     }
     if (argument == "--manual-dice") {
@@ -95,6 +124,10 @@ int runProgram(std::span<const std::string_view> arguments, ProgramStreams strea
 
   // The game master's own dice leave nothing to draw, so a seed would change nothing.
   if (manualDice && seeded) return usageError(streams.err, "--manual-dice kan inte kombineras med --seed.");
+  // Nobody rolls thousands of hits by hand.
+  if (manualDice && simulated != 0) {
+    return usageError(streams.err, "--manual-dice kan inte kombineras med --simulate.");
+  }
 
   Input in(streams.in);
   Output out(streams.out);
@@ -104,7 +137,9 @@ int runProgram(std::span<const std::string_view> arguments, ProgramStreams strea
   DrawnChance drawn(random);
   ManualChance manual(console);
   Chance& chance = manualDice ? static_cast<Chance&>(manual) : drawn;
-  if (runConsultation(console, chance) == ConsultationEnd::inputEnded) {
+  ConsultationEnd end = simulated != 0 ? runSimulation(console, chance, simulated, {streams.progress, &secondsNow})
+                                       : runConsultation(console, chance);
+  if (end == ConsultationEnd::inputEnded) {
     out.flush();
     say(streams.err, kInputEnded);
     return kExitInputEnded;

@@ -19,6 +19,7 @@ struct ProgramStreams {
   ByteSink& out;
   ByteSink& err;
   std::string_view clearSequence;  // what clears the screen on this output; empty on a pipe
+  ByteSink* progress = nullptr;    // where a long simulation shows its progress: a terminal's err
 };
 
 // Runs the program for the arguments after its name; `clockSeed` seeds the generator unless

@@ -27,7 +27,7 @@ class Options(unittest.TestCase):
         self.assertEqual(done.err, b"")
         text = done.text
         self.assertTrue(text.startswith("Användning: skada"), text)
-        for option in ["--seed N", "--manual-dice", "--help", "--version"]:
+        for option in ["--seed N", "--simulate N", "--manual-dice", "--help", "--version"]:
             self.assertIn(option, text)
         self.assertIn("4294967295", text)  # the range of the seed
         self.assertNotIn(DAMAGE_TYPE_MENU, text)

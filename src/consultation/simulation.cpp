@@ -1,0 +1,79 @@
+#include "consultation/simulation.hpp"
+
+#include <string>
+
+#include "consultation/dialogue.hpp"
+#include "consultation/knockback.hpp"
+#include "wounds/resolvers.hpp"
+
+namespace skada {
+
+void simulateHit(Chance& chance, HitStatistics& statistics, const HitAnswers& answers) {
+  const SubArea subArea = locateHit(chance, answers);
+  const std::int64_t totalDamage = afterQuickAttack(rollDamage(chance, answers.damage), answers.quickAttackChoice);
+  statistics.beginHit(subArea);
+  resolveWound({chance, statistics}, answers.damageType, subArea, totalDamage - answers.absorption, answers.woundDie,
+               answers.strength, answers.lethalChoice);
+  statistics.knockedBack(knockback(totalDamage, answers.strength, answers.toughness));
+}
+
+namespace {
+
+// A line on standard error that counts the hits done, rewritten in place; only for a run that
+// takes over a second, and only on a terminal.
+class ProgressLine {
+ public:
+  ProgressLine(Progress progress, std::uint64_t hits)
+      : progress_(progress), hits_(hits), started_(progress.sink ? progress.now() : 0.0) {}
+
+  void at(std::uint64_t done) {
+    if (progress_.sink == nullptr) return;
+    const double now = progress_.now();
+    if (now - started_ < 1.0 || now - shown_ < 0.2) return;
+    shown_ = now;
+    std::string line = "\rSimulerar: " + std::to_string(done) + " av " + std::to_string(hits_) + " träffar (" +
+                       std::to_string(done * 100 / hits_) + " %)";
+    progress_.sink->write(line.data(), line.size());
+  }
+
+  // Wipes the line off again.
+  ~ProgressLine() {
+    if (progress_.sink != nullptr && shown_ != 0.0) progress_.sink->write("\r\x1b[K", 4);
+  }
+
+ private:
+  Progress progress_;
+  std::uint64_t hits_;
+  double started_;
+  double shown_ = 0.0;
+};
+
+}  // namespace
+
+ConsultationEnd runSimulation(Console& console, Chance& chance, std::uint64_t hits, Progress progress) {
+  Dialogue dialogue(console);
+  AskedHit asked;
+  try {
+    asked = askHit(dialogue, nullptr);
+  } catch (const InputEnded&) {
+    return ConsultationEnd::inputEnded;
+  }
+  console.out.flush();  // the cleared screen first, while the hits are resolved
+
+  const HitAnswers& answers = asked.answers;
+  HitStatistics statistics(answers.damageType == 1, answers.location.rolled);
+  {
+    ProgressLine line(progress, hits);
+    constexpr std::uint64_t kBetweenLooks = 1u << 16;  // hits between looks at the clock
+    for (std::uint64_t done = 0; done < hits;) {
+      const std::uint64_t until = std::min(hits, done + kBetweenLooks);
+      for (; done < until; ++done) simulateHit(chance, statistics, answers);
+      line.at(done);
+    }
+  }
+  statistics.print(console.out);
+  console.out.flush();
+  return ConsultationEnd::done;
+}
+
+}  // namespace skada
