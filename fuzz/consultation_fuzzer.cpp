@@ -1,7 +1,8 @@
 // libFuzzer target: arbitrary bytes typed as the whole input of one consultation.
 //
 // The bytes go through the program exactly as a shell would start it (runProgram with a fixed
-// --seed, and again with --manual-dice, where the same bytes also answer the dice questions),
+// --seed, again with --manual-dice, where the same bytes also answer the dice questions, and as a
+// simulation of three hits),
 // read by the console's own number reader, with the report kept in memory and no screen
 // clearing. Besides the sanitizers' findings the run must end in one of the program's two ways:
 // a report that ends with the closing reminder (status 0), or the end-of-input notice with no
@@ -73,15 +74,19 @@ struct Outcome {
   std::string err;
 };
 
-Outcome consult(std::string_view bytes, bool manualDice) {
+enum class Mode { seeded, manualDice, simulated };
+
+Outcome consult(std::string_view bytes, Mode mode) {
   static constexpr std::string_view kSeeded[] = {"--seed", "20240601"};
   static constexpr std::string_view kManual[] = {"--manual-dice"};
+  static constexpr std::string_view kSimulated[] = {"--seed", "20240601", "--simulate", "3"};
   skada::StringSource in(bytes);
   skada::StringSink out;
   skada::StringSink err;
   Outcome outcome;
   std::span<const std::string_view> arguments = kSeeded;
-  if (manualDice) arguments = kManual;
+  if (mode == Mode::manualDice) arguments = kManual;
+  if (mode == Mode::simulated) arguments = kSimulated;
   outcome.status = skada::runProgram(arguments, {in, out, err, std::string_view()}, 0);
   outcome.out = std::move(out.text);
   outcome.err = std::move(err.text);
@@ -96,11 +101,16 @@ Outcome consult(std::string_view bytes, bool manualDice) {
 constexpr std::string_view kReminder = "Kom ihåg utmattning! \n";
 constexpr std::string_view kInputEnded = "skada: indata tog slut innan alla frågor var besvarade.\n";
 
-void checkRuns(std::string_view bytes, bool manualDice) {
-  Outcome first = consult(bytes, manualDice);
+void checkRuns(std::string_view bytes, Mode mode) {
+  Outcome first = consult(bytes, mode);
   switch (first.status) {
     case skada::kExitDone:
-      if (!first.out.ends_with(kReminder)) fail("a finished consultation does not end with the reminder");
+      if (mode != Mode::simulated && !first.out.ends_with(kReminder)) {
+        fail("a finished consultation does not end with the reminder");
+      }
+      if (mode == Mode::simulated && first.out.find("Utfall av 3 träffar\n") == std::string::npos) {
+        fail("a finished simulation has no summary");
+      }
       if (!first.err.empty()) fail("a finished consultation wrote to standard error");
       break;
     case skada::kExitInputEnded:
@@ -112,7 +122,7 @@ void checkRuns(std::string_view bytes, bool manualDice) {
   }
   if (first.out.find('\x1b') != std::string::npos) fail("an escape byte without screen clearing");
 
-  Outcome second = consult(bytes, manualDice);
+  Outcome second = consult(bytes, mode);
   if (second.status != first.status || second.out != first.out || second.err != first.err) {
     fail("the same input gave a different run");
   }
@@ -122,7 +132,9 @@ void checkRuns(std::string_view bytes, bool manualDice) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  checkRuns(bytes, true);
-  if (workIsBounded(bytes)) checkRuns(bytes, false);
+  checkRuns(bytes, Mode::manualDice);
+  if (!workIsBounded(bytes)) return 0;
+  checkRuns(bytes, Mode::seeded);
+  checkRuns(bytes, Mode::simulated);
   return 0;
 }
