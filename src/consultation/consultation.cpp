@@ -92,8 +92,14 @@ AskedHit askHit(Dialogue& dialogue, Chance* drawNow) {
   if (drawNow != nullptr) hit.subArea = locateHit(*drawNow, answers);
   console.clearScreen();
 
+  // Without the draws the question names the sub-area only where it is known before the roll:
+  // typed, or the one sub-area of a typed body area (the chest).
   std::optional<SubArea> named = hit.subArea;
-  if (drawNow == nullptr) named = answers.location.rolled ? std::nullopt : std::optional(answers.location.subArea);
+  if (drawNow == nullptr) {
+    const LocationAnswer& location = answers.location;
+    named = location.rolled ? (location.typedArea ? onlySubAreaOf(*location.typedArea) : std::nullopt)
+                            : std::optional(location.subArea);
+  }
   answers.absorption = askAbsorption(dialogue, named);
 
   answers.damage = askDamage(dialogue);

@@ -96,13 +96,15 @@ SubArea subAreaForDraw(BodyArea bodyArea, int subAreaDraw) {
   return kSubAreas[std::size_t(bodyArea - 1)][std::size_t(subAreaDraw)];
 }
 
+std::optional<SubArea> onlySubAreaOf(BodyArea bodyArea) {
+  if (bodyArea < 1 || bodyArea > 7 || kOnlySubArea[std::size_t(bodyArea - 1)] == 0) return std::nullopt;
+  return kOnlySubArea[std::size_t(bodyArea - 1)];
+}
+
 SubArea drawHitLocation(Chance& chance, std::int32_t damageType, int rollMode, std::optional<BodyArea> typedArea) {
   chance.beginLocation();
   BodyArea bodyArea = typedArea ? *typedArea : bodyAreaForDraw(damageType, rollMode, chance.areaDraw());
-  if (bodyArea >= 1 && bodyArea <= 7) {
-    SubArea only = kOnlySubArea[std::size_t(bodyArea - 1)];
-    if (only != 0) return only;
-  }
+  if (std::optional<SubArea> only = onlySubAreaOf(bodyArea)) return *only;
   return subAreaForDraw(bodyArea, chance.subAreaDraw());
 }
 

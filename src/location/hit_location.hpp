@@ -25,6 +25,9 @@ std::optional<BodyArea> askBodyArea(Dialogue& dialogue, bool askArea);
 // on the sub-area table where it gives a choice.
 SubArea drawHitLocation(Chance& chance, std::int32_t damageType, int rollMode, std::optional<BodyArea> typedArea);
 
+// The one sub-area a body area can give (the chest's), if its table gives no choice.
+std::optional<SubArea> onlySubAreaOf(BodyArea bodyArea);
+
 // The table lookups alone, for a given pair of draws (0 to 9 each, 0 read as a ten).
 BodyArea bodyAreaForDraw(std::int32_t damageType, int rollMode, int areaDraw);
 SubArea subAreaForDraw(BodyArea bodyArea, int subAreaDraw);

@@ -163,6 +163,7 @@ TEST(Simulation, TheArmourQuestionOfARolledLocationHoldsForEveryHit) {
       {"2\n4\n5\n2\n10\n1\n1\n10\n10\n", "Finns det någon rustning på området? Det slumpas för varje träff.\n"},
       {"2\n5\n3\n2\n10\n1\n1\n10\n10\n", "Finns det någon rustning på område Hals?\n"},
       {"2\n14\n2\n10\n1\n1\n10\n10\n", "Finns det någon rustning på område Bröstkorg?\n"},
+      {"2\n4\n4\n2\n10\n1\n1\n10\n10\n", "Finns det någon rustning på område Bröstkorg?\n"},  // the chest: no choice
   };
   for (const Case& c : cases) {
     TestConsole console(c.answers);
