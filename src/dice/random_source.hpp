@@ -7,6 +7,9 @@
 
 namespace skada {
 
+// Four draws side by side, as the lanes of one 16-byte vector register.
+typedef std::uint32_t FourLanes __attribute__((vector_size(16)));
+
 class RandomSource {
  public:
   // Sets the state to all 32 bits of `seed`.
@@ -26,6 +29,24 @@ class RandomSource {
             draw(step(s, kJumps[2].multiplier, kJumps[2].increment)), draw(state_)};
   }
 
+  // The next eight draws, exactly as eight calls of nextRandom: the first four in `first`, lane k
+  // the (k + 1)-th, the other four in `second`.
+  void nextEightRandom(FourLanes& first, FourLanes& second) {
+    static constexpr FourLanes kFirstMultipliers = {kJumps[0].multiplier, kJumps[1].multiplier, kJumps[2].multiplier,
+                                                    kJumps[3].multiplier};
+    static constexpr FourLanes kFirstIncrements = {kJumps[0].increment, kJumps[1].increment, kJumps[2].increment,
+                                                   kJumps[3].increment};
+    static constexpr FourLanes kSecondMultipliers = {kJumps[4].multiplier, kJumps[5].multiplier,
+                                                     kJumps[6].multiplier, kJumps[7].multiplier};
+    static constexpr FourLanes kSecondIncrements = {kJumps[4].increment, kJumps[5].increment, kJumps[6].increment,
+                                                    kJumps[7].increment};
+    const FourLanes firstStates = state_ * kFirstMultipliers + kFirstIncrements;
+    const FourLanes secondStates = state_ * kSecondMultipliers + kSecondIncrements;
+    state_ = secondStates[3];
+    first = (firstStates >> 16) & 32767u;
+    second = (secondStates >> 16) & 32767u;
+  }
+
  private:
   static constexpr std::uint32_t kMultiplier = 1103515245u;
   static constexpr std::uint32_t kIncrement = 12345u;
@@ -35,13 +56,13 @@ class RandomSource {
   }
   static constexpr int draw(std::uint32_t state) { return static_cast<int>((state >> 16) & 32767u); }
 
-  // k + 1 steps at once: state * multiplier + increment, for k = 0 to 3.
+  // k + 1 steps at once: state * multiplier + increment, for k = 0 to 7.
   struct Jump {
     std::uint32_t multiplier;
     std::uint32_t increment;
   };
-  static constexpr std::array<Jump, 4> kJumps = [] {
-    std::array<Jump, 4> jumps{};
+  static constexpr std::array<Jump, 8> kJumps = [] {
+    std::array<Jump, 8> jumps{};
     Jump jump{kMultiplier, kIncrement};
     for (Jump& j : jumps) {
       j = jump;

@@ -51,12 +51,13 @@ TEST(OpenDie, DrawsAsTheRecursiveRuleOverManySeeds) {
 }
 
 TEST(OpenDie, SeveralDiceDrawAsOneAfterAnother) {
-  for (std::int64_t count : {-3, 0, 1, 2, 5}) {
+  // Counts around every width the dice are drawn in at once, and long runs full of sixes.
+  for (std::int64_t count : {-3, 0, 1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 33, 100, 1000, 100000}) {
     RandomSource together, oneByOne;
     together.seedRandom(77);
     oneByOne.seedRandom(77);
     std::int64_t expected = 0;
-    for (std::int64_t i = 0; i < count; ++i) expected += rollOpenD6(oneByOne);
+    for (std::int64_t i = 0; i < count; ++i) expected += openDieByTheRule(oneByOne);
     EXPECT_EQ(rollOpenD6s(together, count), expected) << count << " dice";
     EXPECT_EQ(together.nextRandom(), oneByOne.nextRandom()) << count << " dice";
   }
