@@ -104,8 +104,11 @@ void HitStatistics::textCameUp(const char* key, std::string_view text, std::stri
   texts_[slot->entry].cameUp.happened(hits_);
 }
 
-void HitStatistics::woundText(std::string_view text) {
-  if (!text.empty()) textCameUp(text.data(), text);
+void HitStatistics::rowsCameUp(const WoundTable& table, std::span<const int> rows) {
+  for (int row : rows) {
+    std::string_view text = table[std::size_t(row - 1)].text;
+    if (!text.empty()) textCameUp(text.data(), text);
+  }
 }
 
 void HitStatistics::teethCounted(const WoundRow& row, std::int64_t) {

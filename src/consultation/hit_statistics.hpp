@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -45,7 +46,7 @@ class HitStatistics final : public WoundReport {
   void beginHit(SubArea subArea);
   void knockedBack(const Knockback& knockback);
 
-  void woundText(std::string_view text) override;
+  void rowsCameUp(const WoundTable& table, std::span<const int> rows) override;
   void teethCounted(const WoundRow& row, std::int64_t teeth) override;
   void boneChecked(const BoneCheck& check, bool broken) override;
   void organStruck(int organ) override;

@@ -24,11 +24,11 @@ struct Hit {
   std::int32_t strength;
 };
 
-// Prints the row's texts and runs its action; its amounts are added once all rolls are made.
+// Runs the action of a row that draws, printing what it prints; its amounts are added once all
+// rolls are made.
 void carryOut(WoundContext context, const WoundRow& row, const Hit& hit) {
   switch (row.action) {
-    case RowAction::none:  // most rows only print
-      context.report.woundText(row.text);
+    case RowAction::none:  // told with the other rows that only print
       break;
     case RowAction::toothCount: {
       // The count is rolled before anything of the row is printed.
@@ -113,12 +113,23 @@ void resolveHit(WoundContext context, const DamageTypeWounds& wounds, SubArea su
     for (std::int64_t left = rolls; left > 0;) {
       std::size_t wanted = left < std::int64_t(run.size()) ? std::size_t(left) : run.size();
       const WoundRollNumber first{rolls - left + 1, rolls};
-      std::size_t made = context.chance.rollWounds(woundDie, first, std::span(run).first(wanted), drawingRows);
-      left -= std::int64_t(made);
-      for (int r : std::span(run).first(made)) {
-        if (r > kWoundRows) continue;  // higher rolls do nothing
-        carryOut(context, table[std::size_t(r - 1)], hit);
+      const std::span<int> rolled = std::span(run).first(
+          context.chance.rollWounds(woundDie, first, std::span(run).first(wanted), drawingRows));
+      left -= std::int64_t(rolled.size());
+      // Only the last roll of a run can be of a row that draws. The others only print, and are
+      // told together, in order, once the rolls above the table (which do nothing) are left out.
+      const int last = rolled.back();
+      const bool endsOnADrawingRow = isMarked(last, drawingRows);
+      std::size_t printing = 0;
+      for (int r : rolled.first(rolled.size() - (endsOnADrawingRow ? 1 : 0))) {
+        if (r > kWoundRows) continue;
         ++cameUp[std::size_t(r - 1)];
+        rolled[printing++] = r;
+      }
+      if (printing != 0) context.report.rowsCameUp(table, rolled.first(printing));
+      if (endsOnADrawingRow) {
+        carryOut(context, table[std::size_t(last - 1)], hit);
+        ++cameUp[std::size_t(last - 1)];
       }
     }
     const SeverRule* severed = nullptr;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "location/sub_areas.hpp"
@@ -14,7 +15,9 @@ namespace skada {
 class WoundReport {
  public:
   virtual ~WoundReport() = default;
-  virtual void woundText(std::string_view text) = 0;
+  // Rows that only print their text, in the order they came up: roll r stands for row r of
+  // `table`. Told a run at a time, so a long report costs no call per roll.
+  virtual void rowsCameUp(const WoundTable& table, std::span<const int> rows) = 0;
   // The jaw row: its text, the number of teeth, then its closing text.
   virtual void teethCounted(const WoundRow& row, std::int64_t teeth) = 0;
   virtual void boneChecked(const BoneCheck& check, bool broken) = 0;
