@@ -49,16 +49,38 @@ class Output {
     copy(buffer_ + used_, piece.data(), piece.size());
     used_ += piece.size();
   }
+  // The text of each item, in order, as `textOf` gives it. For a long run of short texts: the
+  // place in the buffer stays in a register instead of going through memory at every text.
+  template <typename Items, typename TextOf>
+  void texts(const Items& items, TextOf textOf) {
+    std::size_t used = used_;
+    for (const auto& item : items) {
+      const std::string_view piece = textOf(item);
+      if (piece.empty()) continue;
+      if (piece.size() > kCapacity - used) {
+        used_ = used;
+        spill(piece);
+        used = used_;
+        continue;
+      }
+      copy(buffer_ + used, piece.data(), piece.size());
+      used += piece.size();
+    }
+    used_ = used;
+  }
   // Plain decimal, a minus sign when negative, no padding.
   void number(WideInt value);
   void flush();
 
  private:
   // Most texts of a report are a few dozen bytes, and a call into the library for each costs
-  // more than the copy: up to 64 bytes go as overlapping fixed-size moves, inline.
+  // more than the copy: up to 256 bytes go as overlapping fixed-size moves, inline.
   static void copy(char* to, const char* from, std::size_t size) {
-    if (size > 64 || size < 8) {
+    if (size > 256 || size < 8) {
       std::memcpy(to, from, size);
+    } else if (size > 64) {
+      for (std::size_t at = 0; at + 32 < size; at += 32) std::memcpy(to + at, from + at, 32);
+      std::memcpy(to + size - 32, from + size - 32, 32);
     } else if (size >= 32) {
       std::memcpy(to, from, 32);
       std::memcpy(to + size - 32, from + size - 32, 32);

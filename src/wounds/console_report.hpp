@@ -10,7 +10,9 @@ class ConsoleWoundReport final : public WoundReport {
  public:
   explicit ConsoleWoundReport(Output& out) : out_(out) {}
 
-  void woundText(std::string_view text) override { out_.text(text); }
+  void rowsCameUp(const WoundTable& table, std::span<const int> rows) override {
+    out_.texts(rows, [&table](int row) { return table[std::size_t(row - 1)].text; });
+  }
   void teethCounted(const WoundRow& row, std::int64_t teeth) override {
     out_.text(row.text);
     out_.number(teeth);

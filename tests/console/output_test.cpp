@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace skada {
 namespace {
@@ -45,6 +47,31 @@ TEST(Output, HoldsTextUntilFlushedAndKeepsOrderAcrossAFullBuffer) {
   }
   out.flush();
   EXPECT_EQ(sink.text, expected);
+}
+
+// Runs of texts of every length the copy treats apart (none, under 8, to 16, 32, 64, 256 and
+// beyond), across many fills of the buffer, come out whole and in order.
+TEST(Output, RunsOfTextsOfEveryLengthComeOutWhole) {
+  std::string alphabet;
+  for (int i = 0; i < 600; ++i) alphabet += char('a' + i % 26);
+  std::vector<std::string_view> pieces;
+  for (std::size_t size : {0, 1, 7, 8, 15, 16, 17, 31, 32, 33, 63, 64, 65, 100, 255, 256, 257, 599}) {
+    pieces.push_back(std::string_view(alphabet).substr(size % 5, size));
+  }
+  std::vector<int> order;
+  std::string expected;
+  for (int i = 0; i < 20000; ++i) {
+    int piece = (i * 7 + i / 3) % int(pieces.size());
+    order.push_back(piece);
+    expected += pieces[std::size_t(piece)];
+  }
+  StringSink sink;
+  Output out(sink);
+  out.text("<");
+  out.texts(order, [&](int piece) { return pieces[std::size_t(piece)]; });
+  out.text(">");
+  out.flush();
+  EXPECT_EQ(sink.text, "<" + expected + ">");
 }
 
 }  // namespace
