@@ -85,7 +85,7 @@ HitStatistics::TextSlot& HitStatistics::slotOf(const char* key) {
   return textAt_[slot];
 }
 
-void HitStatistics::textCameUp(const char* key, std::string_view text, std::string_view countedAs) {
+std::size_t HitStatistics::entryOf(const char* key, std::string_view text, std::string_view countedAs) {
   TextSlot* slot = &slotOf(key);
   if (slot->key == nullptr) {
     std::string shown = oneLine(std::string(text) + std::string(countedAs));
@@ -101,13 +101,22 @@ void HitStatistics::textCameUp(const char* key, std::string_view text, std::stri
     *slot = {key, alike->second};
     ++textSlotsUsed_;
   }
-  texts_[slot->entry].cameUp.happened(hits_);
+  return slot->entry;
 }
 
 void HitStatistics::rowsCameUp(const WoundTable& table, std::span<const int> rows) {
+  auto known = std::find_if(tables_.begin(), tables_.end(), [&](const TableEntries& t) { return t.table == &table; });
+  if (known == tables_.end()) {
+    known = tables_.insert(tables_.end(), TableEntries{&table, {}});
+    known->entries.fill(kNotLookedUp);
+  }
   for (int row : rows) {
-    std::string_view text = table[std::size_t(row - 1)].text;
-    if (!text.empty()) textCameUp(text.data(), text);
+    std::size_t& entry = known->entries[std::size_t(row - 1)];
+    if (entry == kNotLookedUp) {
+      std::string_view text = table[std::size_t(row - 1)].text;
+      entry = text.empty() ? kNoText : entryOf(text.data(), text, {});
+    }
+    if (entry != kNoText) texts_[entry].cameUp.happened(hits_);
   }
 }
 

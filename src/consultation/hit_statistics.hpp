@@ -78,7 +78,10 @@ class HitStatistics final : public WoundReport {
 
   // The text seen at `key` (a text's first byte): its entry, made on first sight; texts alike
   // in content share one entry.
-  void textCameUp(const char* key, std::string_view text, std::string_view countedAs = {});
+  void textCameUp(const char* key, std::string_view text, std::string_view countedAs = {}) {
+    texts_[entryOf(key, text, countedAs)].cameUp.happened(hits_);
+  }
+  std::size_t entryOf(const char* key, std::string_view text, std::string_view countedAs);
 
   bool severing_;
   bool locationRolled_;
@@ -95,6 +98,15 @@ class HitStatistics final : public WoundReport {
   std::vector<TextSlot> textAt_ = std::vector<TextSlot>(64);
   std::size_t textSlotsUsed_ = 0;
   TextSlot& slotOf(const char* key);
+  // The entries of the rows of each wound table seen, found by the table's address: a hit's rows
+  // come a run at a time from one table, and a table has ten rows.
+  static constexpr std::size_t kNotLookedUp = ~std::size_t(0);
+  static constexpr std::size_t kNoText = kNotLookedUp - 1;
+  struct TableEntries {
+    const WoundTable* table = nullptr;
+    std::array<std::size_t, kWoundRows> entries{};
+  };
+  std::vector<TableEntries> tables_;
   std::unordered_map<std::string, std::size_t> textByContent_;
   std::vector<BoneEvents> bones_;
   Event severedEvent_, thrown_, pushed_;

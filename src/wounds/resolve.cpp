@@ -1,6 +1,7 @@
 #include "wounds/resolvers.hpp"
 
 #include <array>
+#include <bit>
 #include <span>
 
 #include "wounds/tally.hpp"
@@ -56,8 +57,11 @@ void tallyInto(WoundTally& tally, const UnitAmounts& base, const WoundTable& tab
   Int trauma = Int(base.trauma) * hit.unit;
   Int pain = Int(base.pain) * hit.unit;
   Int bleedRate = Int(base.bleedRate) * hit.unit;
-  for (std::size_t row = 0; row < kWoundRows; ++row) {
-    if (cameUp[row] == 0) continue;  // most hits roll only a few rows
+  // Most hits roll only a few rows: visit those, found without a branch on each row.
+  std::uint32_t rowsUp = 0;
+  for (std::size_t row = 0; row < kWoundRows; ++row) rowsUp |= std::uint32_t(cameUp[row] != 0) << row;
+  for (; rowsUp != 0; rowsUp &= rowsUp - 1) {
+    const auto row = std::size_t(std::countr_zero(rowsUp));
     const Int units = Int(hit.unit) * cameUp[row];
     trauma += Int(table[row].perUnit.trauma) * units;
     pain += Int(table[row].perUnit.pain) * units;
@@ -104,9 +108,9 @@ void resolveHit(WoundContext context, const DamageTypeWounds& wounds, SubArea su
     // The rolls come in runs, each ending early at a row whose action draws (every action but
     // none does), so that its draws still come before the next wound roll.
     static_assert(kWoundRows <= 32, "a row is one bit of the marks");
-    std::uint32_t drawingRows = 0;
+    std::uint32_t drawingRows = 0;  // without a branch on each row: the table changes from hit to hit
     for (std::size_t row = 0; row < kWoundRows; ++row) {
-      if (table[row].action != RowAction::none) drawingRows |= 1u << row;
+      drawingRows |= std::uint32_t(table[row].action != RowAction::none) << row;
     }
     std::array<std::int64_t, kWoundRows> cameUp{};  // how often each row was rolled
     std::array<int, 256> run;
