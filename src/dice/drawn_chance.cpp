@@ -2,6 +2,8 @@
 
 #include "dice/open_die.hpp"
 
+#include <bit>
+
 namespace skada {
 
 void DrawnChance::beginLocation() {
@@ -31,6 +33,13 @@ void DrawnChance::useWoundDie(std::int32_t woundDie) {
   // still rolls 1 to -d: the remainder is that of the draw by |d|.
   woundSides_ = woundDie < 0 ? 0u - std::uint32_t(woundDie) : std::uint32_t(woundDie);
   woundReciprocal_ = ~std::uint64_t(0) / woundSides_ + 1;  // wraps to 0 for one side: remainder 0
+  if (woundSides_ <= kFifteenBitSides) {
+    // With 2^shift at least sides * 2^15, the magic ceil(2^shift / sides) errs by less than
+    // 1 / sides on any draw below 2^15, which leaves the quotient exact; the product stays
+    // below 2^15 * (2^16 + 1).
+    woundShift_ = 15 + std::bit_width(woundSides_ - 1);
+    woundMagic_ = std::uint32_t(((std::uint64_t(1) << woundShift_) + woundSides_ - 1) / woundSides_);
+  }
 }
 
 int DrawnChance::woundRoll(std::int32_t woundDie, WoundRollNumber) {
@@ -46,6 +55,31 @@ std::size_t DrawnChance::rollWounds(std::int32_t woundDie, WoundRollNumber, std:
   const std::uint64_t reciprocal = woundReciprocal_;
   const std::uint32_t sides = woundSides_;
   std::size_t made = 0;
+  if (sides <= kFifteenBitSides) {
+    // Four rolls at a time, side by side; a run that ends at a marked roll takes only the draws
+    // up to it.
+    const std::uint32_t magic = woundMagic_;
+    const int shift = woundShift_;
+    while (rolls.size() - made >= 4) {
+      const FourLanes draws = random.peekFourRandom();
+      const FourLanes four = draws - ((draws * magic) >> shift) * sides + 1u;
+      int taken = 4;
+      bool marked = false;
+      if (stopAfter != 0) {
+        for (int lane = 0; lane < 4 && !marked; ++lane) {
+          marked = isMarked(int(four[lane]), stopAfter);
+          taken = lane + 1;
+        }
+      }
+      for (int lane = 0; lane < 4; ++lane) rolls[made + std::size_t(lane)] = int(four[lane]);
+      random.skipRandom(taken);
+      made += std::size_t(taken);
+      if (marked) {
+        random_ = random;
+        return made;
+      }
+    }
+  }
   while (made < rolls.size()) {
     int roll = rollFromDraw(random.nextRandom(), reciprocal, sides);
     rolls[made++] = roll;

@@ -12,6 +12,9 @@ namespace skada {
 
 class DrawnChance final : public Chance {
  public:
+  // Dice up to this many sides roll four at a time: the draws have 15 bits.
+  static constexpr std::uint32_t kFifteenBitSides = 32768;
+
   explicit DrawnChance(RandomSource& random) : random_(random) {}
 
   void beginLocation() override;
@@ -34,6 +37,10 @@ class DrawnChance final : public Chance {
   std::int32_t woundDie_ = 0;
   std::uint32_t woundSides_ = 0;
   std::uint64_t woundReciprocal_ = 0;
+  // For a die of at most 32768 sides, the quotient of a draw (below 2^15) by the sides is
+  // (draw * woundMagic_) >> woundShift_, exactly, with every product below 2^32.
+  std::uint32_t woundMagic_ = 0;
+  int woundShift_ = 0;
 };
 
 }  // namespace skada

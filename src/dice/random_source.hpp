@@ -29,6 +29,20 @@ class RandomSource {
             draw(step(s, kJumps[2].multiplier, kJumps[2].increment)), draw(state_)};
   }
 
+  // The draws of the next four calls of nextRandom, lane k the (k + 1)-th, without making them.
+  FourLanes peekFourRandom() const {
+    static constexpr FourLanes kMultipliers = {kJumps[0].multiplier, kJumps[1].multiplier, kJumps[2].multiplier,
+                                               kJumps[3].multiplier};
+    static constexpr FourLanes kIncrements = {kJumps[0].increment, kJumps[1].increment, kJumps[2].increment,
+                                              kJumps[3].increment};
+    return ((state_ * kMultipliers + kIncrements) >> 16) & 32767u;
+  }
+  // Makes `count` draws (1 to 8) at once, as that many calls of nextRandom.
+  void skipRandom(int count) {
+    const Jump& jump = kJumps[std::size_t(count - 1)];
+    state_ = step(state_, jump.multiplier, jump.increment);
+  }
+
   // The next eight draws, exactly as eight calls of nextRandom: the first four in `first`, lane k
   // the (k + 1)-th, the other four in `second`.
   void nextEightRandom(FourLanes& first, FourLanes& second) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "dice/drawn_chance.hpp"
@@ -83,6 +84,39 @@ TEST(DrawnChance, WoundRollsCoverOneToTheDieEvenForANegativeDie) {
     }
     EXPECT_EQ(lowest, 1) << "die " << die;
     EXPECT_EQ(highest, die < 0 ? -die : die) << "die " << die;
+  }
+}
+
+// A run of wound rolls is the rolls one after another, draw mod |die| plus 1, ending after the
+// first marked roll; then the generator stands where that many draws leave it.
+TEST(DrawnChance, ARunOfWoundRollsDrawsAsRollsOneAfterAnother) {
+  const std::int32_t dice[] = {1, 2, 3, 6, 7, 10, 11, 100, 1000, 4097, 32767, 32768, 32769, 100000, -4, -32768,
+                               std::numeric_limits<std::int32_t>::min()};
+  const std::uint32_t markSets[] = {0u, 1u << 5, (1u << 0) | (1u << 9), 0xFFFFFFFFu, 1u << 31};
+  for (std::int32_t die : dice) {
+    const std::int64_t sides = die < 0 ? -std::int64_t(die) : die;
+    for (std::uint32_t marks : markSets) {
+      for (std::uint32_t seed : {1u, 2024u, 4000000000u}) {
+        RandomSource random, reference;
+        random.seedRandom(seed);
+        reference.seedRandom(seed);
+        DrawnChance chance(random);
+        for (std::size_t length : {1u, 3u, 4u, 5u, 8u, 13u, 256u}) {
+          std::vector<int> rolls(length);
+          std::size_t made = chance.rollWounds(die, {}, rolls, marks);
+          ASSERT_GE(made, 1u);
+          ASSERT_LE(made, length);
+          for (std::size_t i = 0; i < made; ++i) {
+            const int expected = int(reference.nextRandom() % sides) + 1;
+            ASSERT_EQ(rolls[i], expected) << "die " << die << ", roll " << i;
+            const bool last = i + 1 == made;
+            ASSERT_EQ(isMarked(expected, marks), last && (made < length || isMarked(expected, marks)))
+                << "die " << die << ", marks " << marks << ", roll " << i;
+          }
+        }
+        ASSERT_EQ(random.nextRandom(), reference.nextRandom()) << "die " << die << ": a different number of draws";
+      }
+    }
   }
 }
 
