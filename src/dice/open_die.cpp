@@ -7,15 +7,14 @@ namespace skada {
 namespace {
 
 // Eight dice at a time, `rounds` times: adds their faces to `total` and returns how many
-// sixes came up. A draw below 32768 over 6 is (draw * 43691) >> 18 exactly, with no division.
-FourLanes facesOf(FourLanes draws) { return draws - ((draws * 43691u) >> 18) * 6u; }
+// sixes came up.
 
 std::int64_t rollEightAtATime(RandomSource& random, std::int64_t rounds, std::int64_t& total) {
   FourLanes faces{}, sixes{};
   for (std::int64_t round = 0; round < rounds; ++round) {
     FourLanes first, second;
     random.nextEightRandom(first, second);
-    const FourLanes firstFaces = facesOf(first), secondFaces = facesOf(second);
+    const FourLanes firstFaces = openDieFaces(first), secondFaces = openDieFaces(second);
     faces += firstFaces + secondFaces;
     sixes -= (firstFaces == 0u) + (secondFaces == 0u);  // a true comparison is all ones, -1
   }

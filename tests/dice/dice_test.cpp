@@ -51,6 +51,13 @@ TEST(OpenDie, DrawsAsTheRecursiveRuleOverManySeeds) {
   EXPECT_GT(sixes, 0);  // the seeds reach the open end
 }
 
+TEST(OpenDie, FacesSideBySideAreTheRemainderOfEveryDraw) {
+  for (std::uint32_t draw = 0; draw < 32768; draw += 4) {
+    const FourLanes faces = openDieFaces(FourLanes{draw, draw + 1, draw + 2, draw + 3});
+    for (std::uint32_t lane = 0; lane < 4; ++lane) ASSERT_EQ(faces[lane], (draw + lane) % 6) << draw + lane;
+  }
+}
+
 TEST(OpenDie, SeveralDiceDrawAsOneAfterAnother) {
   // Counts around every width the dice are drawn in at once, and long runs full of sixes.
   for (std::int64_t count : {-3, 0, 1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 33, 100, 1000, 100000}) {
