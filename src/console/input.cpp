@@ -82,8 +82,12 @@ ReadResult Input::readInRange(std::int64_t& value, std::uint64_t limit) {
   for (int digit = digitValue(c, base); digit >= 0; digit = digitValue(c, base)) {
     anyDigit = true;
     if (magnitude <= limit) {
-      const auto b = std::uint64_t(base), d = std::uint64_t(digit);
-      magnitude = magnitude > (kSaturated - d) / b ? kSaturated : magnitude * b + d;
+      std::uint64_t next = 0;
+      if (__builtin_mul_overflow(magnitude, std::uint64_t(base), &next) ||
+          __builtin_add_overflow(next, std::uint64_t(digit), &next)) {
+        next = kSaturated;
+      }
+      magnitude = next;
     }
     advance();
     c = peek();

@@ -21,10 +21,17 @@ void Output::number(WideInt value) {
   char digits[48];
   char* end = digits + sizeof digits;
   char* start = end;
-  do {
+  // Wide division is a library call; digits past the 64-bit range are rare, so the rest of
+  // the number goes by 64-bit division.
+  while (magnitude > ~std::uint64_t(0)) {
     *--start = char('0' + int(magnitude % 10));
     magnitude /= 10;
-  } while (magnitude != 0);
+  }
+  std::uint64_t narrow = std::uint64_t(magnitude);
+  do {
+    *--start = char('0' + int(narrow % 10));
+    narrow /= 10;
+  } while (narrow != 0);
   if (value < 0) *--start = '-';
   text(std::string_view(start, std::size_t(end - start)));
 }
