@@ -1,5 +1,6 @@
 #include "consultation/simulation.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "consultation/dialogue.hpp"

@@ -52,8 +52,8 @@ void carryOut(WoundContext context, const WoundRow& row, const Hit& hit) {
 // rolls it came up (a sum of whole numbers, so the same as adding them roll by roll), and what
 // severing adds. Summed in `Int`, which must hold every sum of the hit.
 template <typename Int>
-void tallyInto(WoundTally& tally, const UnitAmounts& base, const WoundTable& table, std::span<const std::int64_t, kWoundRows> cameUp,
-                   const Hit& hit, const SeverRule* severed) {
+void tallyInto(WoundTally& tally, const UnitAmounts& base, const WoundTable& table,
+               std::span<const std::int64_t, kWoundRows> cameUp, const Hit& hit, const SeverRule* severed) {
   Int trauma = Int(base.trauma) * hit.unit;
   Int pain = Int(base.pain) * hit.unit;
   Int bleedRate = Int(base.bleedRate) * hit.unit;
