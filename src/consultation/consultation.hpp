@@ -15,7 +15,8 @@ class Dialogue;
 enum class ConsultationEnd { done, inputEnded };
 
 // Runs the whole dialogue of one hit on `console`, with every chance element from `chance`.
-// Stops at once, without a report, when the input ends before the last answer.
+// Stops at once when the input ends before the last answer: before the report, or, where the
+// game master's own dice are asked for during the report, at that roll.
 ConsultationEnd runConsultation(Console& console, Chance& chance);
 
 // The answers of one hit and, when they were drawn as asked, the struck sub-area and the total

@@ -11,7 +11,7 @@
 
 namespace skada {
 
-// Thrown when the input ends before the dialogue is done; the run stops without a report.
+// Thrown when the input ends before the dialogue is done; the run stops there and then.
 struct InputEnded {};
 
 inline constexpr std::string_view kNotANumberNotice = "Svara med ett heltal.\n";

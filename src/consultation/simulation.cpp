@@ -24,17 +24,26 @@ namespace {
 // takes over a second, and only on a terminal.
 class ProgressLine {
  public:
-  ProgressLine(Progress progress, std::uint64_t hits)
-      : progress_(progress), hits_(hits), started_(progress.sink ? progress.now() : 0.0) {}
+  static constexpr std::uint64_t kMostBetweenLooks = 1u << 16;
 
-  void at(std::uint64_t done) {
-    if (progress_.sink == nullptr) return;
+  ProgressLine(Progress progress, std::uint64_t hits)
+      : progress_(progress), hits_(hits), started_(progress.sink ? progress.now() : 0.0), looked_(started_) {}
+
+  // Shows `done` if it is time to, and says after how many more hits to look again: as many as
+  // take about a twentieth of a second, however slow a hit is, without reading the clock at every
+  // one of many fast hits.
+  std::uint64_t at(std::uint64_t done) {
+    if (progress_.sink == nullptr) return kMostBetweenLooks;
     const double now = progress_.now();
-    if (now - started_ < 1.0 || now - shown_ < 0.2) return;
-    shown_ = now;
-    std::string line = "\rSimulerar: " + std::to_string(done) + " av " + std::to_string(hits_) + " träffar (" +
-                       std::to_string(done * 100 / hits_) + " %)";
-    progress_.sink->write(line.data(), line.size());
+    if (now - looked_ < 0.05 && betweenLooks_ < kMostBetweenLooks) betweenLooks_ *= 2;
+    looked_ = now;
+    if (now - started_ >= 1.0 && now - shown_ >= 0.2) {
+      shown_ = now;
+      std::string line = "\rSimulerar: " + std::to_string(done) + " av " + std::to_string(hits_) + " träffar (" +
+                         std::to_string(done * 100 / hits_) + " %)";
+      progress_.sink->write(line.data(), line.size());
+    }
+    return betweenLooks_;
   }
 
   // Wipes the line off again.
@@ -46,7 +55,9 @@ class ProgressLine {
   Progress progress_;
   std::uint64_t hits_;
   double started_;
+  double looked_;
   double shown_ = 0.0;
+  std::uint64_t betweenLooks_ = 1;
 };
 
 }  // namespace
@@ -65,11 +76,11 @@ ConsultationEnd runSimulation(Console& console, Chance& chance, std::uint64_t hi
   HitStatistics statistics(answers.damageType == 1, answers.location.rolled);
   {
     ProgressLine line(progress, hits);
-    constexpr std::uint64_t kBetweenLooks = 1u << 16;  // hits between looks at the clock
+    std::uint64_t betweenLooks = line.at(0);
     for (std::uint64_t done = 0; done < hits;) {
-      const std::uint64_t until = std::min(hits, done + kBetweenLooks);
+      const std::uint64_t until = std::min(hits, done + betweenLooks);
       for (; done < until; ++done) simulateHit(chance, statistics, answers);
-      line.at(done);
+      betweenLooks = line.at(done);
     }
   }
   statistics.print(console.out);

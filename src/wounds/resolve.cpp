@@ -79,7 +79,8 @@ void tallyInto(WoundTally& tally, const UnitAmounts& base, const WoundTable& tab
 }
 
 // Every sum fits in 64 bits up to a reduced damage of 2^24: U and the rolls stay below 2^21 and
-// the amounts at most 2^10, so a row adds at most 2^52. Beyond that the sums are wide.
+// the amounts at most 2^10, so a row adds at most 2^52 in units and, with its bleeding per
+// reduced damage, at most 2^55 more. Beyond that the sums are wide.
 constexpr bool sumsFitIn64Bits(std::int64_t reducedDamage) {
   constexpr std::int64_t kBound = std::int64_t(1) << 24;
   static_assert(kLargestAmount <= 1024);

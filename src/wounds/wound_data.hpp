@@ -80,8 +80,8 @@ struct DamageTypeWounds {
   const SeverRules* severing = nullptr;          // cutting only
 };
 
-// The largest amount, in units or per reduced damage, a table may give. It bounds a hit's sums:
-// up to a reduced damage of 2^24 they all fit in 64 bits.
+// The largest amount, in units, per reduced damage or for severing, a table may give. It bounds a
+// hit's sums: up to a reduced damage of 2^24 they all fit in 64 bits.
 inline constexpr int kLargestAmount = 1000;
 
 // Each bone check's label is its name and ": ", as the report prints it.
@@ -103,6 +103,11 @@ constexpr bool amountsWithinBound(const DamageTypeWounds& wounds) {
   for (const WoundTable& table : wounds.tables) {
     for (const WoundRow& row : table) {
       if (!unitsWithin(row.perUnit) || !within(row.bleedPerReducedDamage)) return false;
+    }
+  }
+  if (wounds.severing != nullptr) {
+    for (const SeverRule& rule : *wounds.severing) {
+      if (!within(rule.trauma) || !within(rule.pain) || !within(rule.bleedRate)) return false;
     }
   }
   return true;

@@ -195,6 +195,13 @@ class RecordingChance final : public Chance {
     note(roll);
     return roll;
   }
+  // Runs as the generator makes them, side by side.
+  std::size_t rollWounds(std::int32_t woundDie, WoundRollNumber first, std::span<int> rolls,
+                         std::uint32_t stopAfter) override {
+    std::size_t made = drawn_.rollWounds(woundDie, first, rolls, stopAfter);
+    for (int roll : rolls.first(made)) note(roll);
+    return made;
+  }
   int organDraw() override { return noteTen(drawn_.organDraw()); }
   std::int64_t openDice(std::int64_t count, std::string_view purpose) override {
     std::int64_t sum = drawn_.openDice(count, purpose);

@@ -180,24 +180,38 @@ TEST(Simulation, TheArmourQuestionOfARolledLocationHoldsForEveryHit) {
   EXPECT_EQ(runSimulation(ended.console(), nothing, 10, {}), ConsultationEnd::inputEnded);
 }
 
-// A clock that moves on half a second at each look.
-double halfSecondSteps() {
-  static double now = 0.0;
-  return now += 0.5;
-}
+// A clock that moves on by `clockStep` seconds at each look.
+double clockNow = 0.0;
+double clockStep = 0.0;
+double steppingClock() { return clockNow += clockStep; }
 
 TEST(Simulation, ALongRunShowsItsProgressAndWipesItAfterwards) {
-  TestConsole console("2\n5\n2\n2\n10\n1\n1\n10\n10\n");
+  // Slow hits, half a second from one look to the next: a look after every hit, a line from the
+  // first second on (the run starts at a look).
+  clockNow = 0.0;
+  clockStep = 0.5;
+  TestConsole slow("2\n5\n2\n2\n10\n1\n1\n10\n10\n");
   RandomSource random;
   DrawnChance chance(random);
   StringSink progress;
-  const std::uint64_t hits = 3 << 16;  // the clock is read every 65536 hits
-  EXPECT_EQ(runSimulation(console.console(), chance, hits, {&progress, &halfSecondSteps}), ConsultationEnd::done);
+  EXPECT_EQ(runSimulation(slow.console(), chance, 4, {&progress, &steppingClock}), ConsultationEnd::done);
   EXPECT_EQ(progress.text,
-            "\rSimulerar: 131072 av 196608 träffar (66 %)"
-            "\rSimulerar: 196608 av 196608 träffar (100 %)"
+            "\rSimulerar: 1 av 4 träffar (25 %)"
+            "\rSimulerar: 2 av 4 träffar (50 %)"
+            "\rSimulerar: 3 av 4 träffar (75 %)"
+            "\rSimulerar: 4 av 4 träffar (100 %)"
             "\r\x1b[K");
-  EXPECT_EQ(console.text().find("Simulerar"), std::string::npos);  // nothing of it on standard output
+  EXPECT_EQ(slow.text().find("Simulerar"), std::string::npos);  // nothing of it on standard output
+
+  // Fast hits, a millisecond between looks: the looks grow apart, to 65536 hits at most; a run
+  // of under a second shows nothing.
+  clockNow = 0.0;
+  clockStep = 0.001;
+  TestConsole fast("2\n5\n2\n2\n10\n1\n1\n10\n10\n");
+  StringSink none;
+  EXPECT_EQ(runSimulation(fast.console(), chance, 200000, {&none, &steppingClock}), ConsultationEnd::done);
+  EXPECT_EQ(none.text, "");
+  EXPECT_LT(clockNow, 0.04);  // 1 + 1 + 2 + ... + 65536 and two more of 65536: some 20 looks
 }
 
 // --- One simulated hit is the single report of the same seed ------------------------------------
