@@ -114,9 +114,4 @@ std::optional<BodyArea> askBodyArea(Dialogue& dialogue, bool askArea) {
   return dialogue.ask(kAreaMenu);
 }
 
-SubArea rollHitLocation(Dialogue& dialogue, Chance& chance, std::int32_t damageType, int rollMode, bool askArea) {
-  std::optional<BodyArea> typedArea = askBodyArea(dialogue, askArea);
-  return drawHitLocation(chance, damageType, rollMode, typedArea);
-}
-
 }  // namespace skada

@@ -13,16 +13,13 @@ namespace skada {
 
 class Dialogue;
 
-// rollMode: 0 normal, 1 high, 2 low, 3 choose the area (then askArea is true).
-// Clears the screen, asks the area menu when `askArea` is set, then rolls the struck sub-area.
-// Out-of-table values stand for themselves, as the game has it.
-SubArea rollHitLocation(Dialogue& dialogue, Chance& chance, std::int32_t damageType, int rollMode, bool askArea);
-
-// The dialogue part of that: clears the screen and, when `askArea` is set, asks the area menu.
+// The dialogue part of a hit-location roll: clears the screen and, when `askArea` is set (roll
+// mode 3, choose the area), asks the area menu.
 std::optional<BodyArea> askBodyArea(Dialogue& dialogue, bool askArea);
 
-// The chance part: one hit-location roll, on the area table unless the area was typed, then
-// on the sub-area table where it gives a choice.
+// The chance part: one hit-location roll in rollMode 0 normal, 1 high, 2 low or 3 on the typed
+// area; on the area table unless the area was typed, then on the sub-area table where it gives a
+// choice. Out-of-table values stand for themselves, as the game has it.
 SubArea drawHitLocation(Chance& chance, std::int32_t damageType, int rollMode, std::optional<BodyArea> typedArea);
 
 // The one sub-area a body area can give (the chest's), if its table gives no choice.

@@ -19,7 +19,7 @@ SubArea rolled(std::int32_t damageType, int rollMode, int areaDraw, int subAreaD
   ScriptedChance chance;
   chance.areaDraws = {areaDraw};
   chance.subAreaDraws = {subAreaDraw};
-  SubArea subArea = rollHitLocation(dialogue, chance, damageType, rollMode, false);
+  SubArea subArea = drawHitLocation(chance, damageType, rollMode, askBodyArea(dialogue, false));
   EXPECT_EQ(console.text(), "<CLS>");
   EXPECT_EQ(chance.locationsBegun, 1);
   return subArea;
@@ -81,7 +81,7 @@ Asked askedArea(std::string_view answers, int subAreaDraw) {
   ScriptedChance chance;
   chance.areaDraws = {};  // the area draw is thrown away when the area is typed
   chance.subAreaDraws = {subAreaDraw};
-  SubArea subArea = rollHitLocation(dialogue, chance, 1, 3, true);
+  SubArea subArea = drawHitLocation(chance, 1, 3, askBodyArea(dialogue, true));
   EXPECT_EQ(chance.locationsBegun, 1);
   return {subArea, console.text()};
 }

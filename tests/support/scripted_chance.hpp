@@ -21,15 +21,13 @@ class ScriptedChance final : public Chance {
   // What was asked of the dice, in order: "<purpose> x<count>".
   std::vector<std::string> diceAsked;
   std::vector<std::int32_t> woundDice;  // the die of every wound roll asked
-  std::vector<std::string> woundNumbers;  // and which roll of how many it was: "<n>/<of>"
   int locationsBegun = 0;
 
   void beginLocation() override { ++locationsBegun; }
   int areaDraw() override { return take(areaDraws, "area draw"); }
   int subAreaDraw() override { return take(subAreaDraws, "sub-area draw"); }
-  int woundRoll(std::int32_t woundDie, WoundRollNumber which) override {
+  int woundRoll(std::int32_t woundDie, WoundRollNumber) override {
     woundDice.push_back(woundDie);
-    woundNumbers.push_back(std::to_string(which.number) + "/" + std::to_string(which.of));
     return take(woundRolls, "wound roll");
   }
   int organDraw() override { return take(organDraws, "organ draw"); }
