@@ -211,11 +211,22 @@ def run(exe, args=(), stdin=b"", timeout=30, runner=None):
     """Runs skada with `stdin` (bytes, str or an open file) on a pipe and both outputs on pipes."""
     if isinstance(stdin, str):
         stdin = stdin.encode("utf-8")
-    command = [*(RUNNER if runner is None else runner), exe, *args]
-    if isinstance(stdin, bytes):
-        done = subprocess.run(command, input=stdin, capture_output=True, timeout=timeout)
-    else:
-        done = subprocess.run(command, stdin=stdin, capture_output=True, timeout=timeout)
+    runner = RUNNER if runner is None else runner
+    command = [*runner, exe, *args]
+    # Now and then, on a loaded machine, the emulator ends without having started the program
+    # at all: no output on standard output and none of skada's own messages. skada itself always
+    # writes one or the other, so such a run is the emulator's, and is made again (twice at most).
+    for _ in range(3 if runner else 1):
+        if isinstance(stdin, bytes):
+            done = subprocess.run(command, input=stdin, capture_output=True, timeout=timeout)
+        else:
+            if hasattr(stdin, "seek"):
+                stdin.seek(0)
+            done = subprocess.run(command, stdin=stdin, capture_output=True, timeout=timeout)
+        if done.stdout or done.stderr.startswith(b"skada"):
+            break
+        print(f"the emulator did not run skada (status {done.returncode}), once more:",
+              done.stderr.decode(errors="replace")[-500:], file=sys.stderr)
     return Run(done.returncode, done.stdout, done.stderr)
 
 
