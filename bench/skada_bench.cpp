@@ -9,14 +9,15 @@
 #include <string_view>
 
 #include "console/output.hpp"
-#include "consultation/command_line.hpp"
-#include "consultation/hit_statistics.hpp"
-#include "consultation/simulation.hpp"
-#include "dice/drawn_chance.hpp"
-#include "dice/open_die.hpp"
-#include "dice/random_source.hpp"
-#include "wounds/console_report.hpp"
-#include "wounds/resolvers.hpp"
+#include "listeners/console_hit_report.hpp"
+#include "listeners/hit_statistics.hpp"
+#include "program/command_line.hpp"
+#include "rules/damage_types.hpp"
+#include "rules/drawn_chance.hpp"
+#include "rules/open_die.hpp"
+#include "rules/random_source.hpp"
+#include "rules/resolve_hit.hpp"
+#include "rules/wound_resolver.hpp"
 
 namespace {
 
@@ -45,33 +46,29 @@ void consultation(benchmark::State& state) {
 }
 BENCHMARK(consultation)->ArgName("damage_type")->DenseRange(1, 3);
 
-// One resolver call on a fresh generator each time, its report discarded.
-template <typename Resolve>
-void resolveEach(benchmark::State& state, Resolve resolve) {
+// One cut's wound stage on a fresh generator each time, its report discarded.
+void cutEach(benchmark::State& state, SubArea subArea, std::int64_t reducedDamage) {
   DiscardSink sink;
   Output out(sink);
-  ConsoleWoundReport report(out);
+  ConsoleHitReport report(out);
   RandomSource random;
   DrawnChance chance(random);
+  const WoundedHit hit{.subArea = subArea, .reducedDamage = reducedDamage, .woundDie = 10, .strength = 12,
+                       .lethalChoice = 1};
   for (auto _ : state) {
     random.seedRandom(kSeed);
-    resolve(WoundContext{chance, report});
+    resolveWounds(chance, report, *damageTypeNumbered(1), hit);
   }
   out.flush();
+  state.SetItemsProcessed(state.iterations() * woundRolls(reducedDamage));
 }
 
 // Skalle: 100000 wound rolls with texts only, then a severing check of 100000 dice.
-void cuttingSkull(benchmark::State& state) {
-  resolveEach(state, [](WoundContext context) { resolveCutting(context, 2, 1000000, 10, 12, 1); });
-  state.SetItemsProcessed(state.iterations() * woundRolls(1000000));
-}
+void cuttingSkull(benchmark::State& state) { cutEach(state, 2, 1000000); }
 BENCHMARK(cuttingSkull)->Unit(benchmark::kMillisecond);
 
 // A limb: 100 wound rolls, three rows in ten a bone check of about a hundred dice.
-void cuttingLimb(benchmark::State& state) {
-  resolveEach(state, [](WoundContext context) { resolveCutting(context, 6, 1000, 10, 12, 1); });
-  state.SetItemsProcessed(state.iterations() * woundRolls(1000));
-}
+void cuttingLimb(benchmark::State& state) { cutEach(state, 6, 1000); }
 BENCHMARK(cuttingLimb)->Unit(benchmark::kMicrosecond);
 
 void nextRandom(benchmark::State& state) {
@@ -105,7 +102,7 @@ void simulatedCut(benchmark::State& state) {
   HitAnswers answers;
   answers.damageType = 1;
   answers.lethalChoice = 1;
-  answers.location = {true, 0, std::nullopt, 0};
+  answers.location = {.rolled = true, .rollMode = 0, .typedArea = std::nullopt, .subArea = 0};
   answers.damage.typed = 25;
   answers.woundDie = 10;
   answers.quickAttackChoice = 1;
@@ -115,7 +112,7 @@ void simulatedCut(benchmark::State& state) {
   random.seedRandom(kSeed);
   DrawnChance chance(random);
   HitStatistics statistics(true, true);
-  for (auto _ : state) simulateHit(chance, statistics, answers);
+  for (auto _ : state) resolveHit(chance, statistics, answers);
   benchmark::DoNotOptimize(statistics.hits());
   state.SetItemsProcessed(state.iterations());
 }

@@ -17,7 +17,7 @@
 
 #include "console/input.hpp"
 #include "console/output.hpp"
-#include "consultation/command_line.hpp"
+#include "program/command_line.hpp"
 
 namespace {
 

@@ -1,11 +1,13 @@
 // Buffered text output of the dialogue and the report.
 // Texts and numbers collect in a fixed buffer that goes to its sink only when full, before each
 // read of an answer and at the end, so even a report of thousands of wounds costs few writes.
+// The buffer is on the heap, so that an Output may live on a small stack (WebAssembly's).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -46,7 +48,7 @@ class Output {
       spill(piece);
       return;
     }
-    copy(buffer_ + used_, piece.data(), piece.size());
+    copy(buffer_.get() + used_, piece.data(), piece.size());
     used_ += piece.size();
   }
   // The text of each item, in order, as `textOf` gives it. For a long run of short texts: the
@@ -54,6 +56,7 @@ class Output {
   template <typename Items, typename TextOf>
   void texts(const Items& items, TextOf textOf) {
     std::size_t used = used_;
+    char* const buffer = buffer_.get();
     for (const auto& item : items) {
       const std::string_view piece = textOf(item);
       if (piece.empty()) continue;
@@ -63,7 +66,7 @@ class Output {
         used = used_;
         continue;
       }
-      copy(buffer_ + used, piece.data(), piece.size());
+      copy(buffer + used, piece.data(), piece.size());
       used += piece.size();
     }
     used_ = used;
@@ -98,7 +101,7 @@ class Output {
   static constexpr std::size_t kCapacity = 1 << 16;
   ByteSink& sink_;
   std::size_t used_ = 0;
-  char buffer_[kCapacity];
+  std::unique_ptr<char[]> buffer_ = std::make_unique_for_overwrite<char[]>(kCapacity);
 };
 
 }  // namespace skada

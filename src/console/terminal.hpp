@@ -13,6 +13,8 @@ namespace skada {
 
 // Blanks the whole screen and puts the cursor at the top left.
 inline constexpr std::string_view kClearScreenSequence = "\x1b[2J\x1b[H";
+// Back to the start of the line and blank it, for a line rewritten in place.
+inline constexpr std::string_view kWipeLineSequence = "\r\x1b[K";
 
 bool standardOutputIsTerminal();
 bool standardErrorIsTerminal();

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dice/chance.hpp"
+#include "rules/chance.hpp"
 
 namespace skada::testing {
 

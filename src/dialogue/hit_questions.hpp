@@ -1,0 +1,33 @@
+// The questions of one hit, in the dialogue's order, with the screen cleared where the dialogue
+// clears it. A single consultation draws each chance element the answers call for the moment it
+// is asked for (the location after its menu, the damage dice after the modifier); a simulation
+// draws nothing while it asks, and its armour question says that a rolled location is rolled for
+// every hit.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "dialogue/dialogue.hpp"
+#include "rules/chance.hpp"
+#include "rules/hit_answers.hpp"
+
+namespace skada {
+
+// The answers of one hit with the struck sub-area and the total damage drawn as they were asked.
+struct ConsultedHit {
+  HitAnswers answers;
+  SubArea subArea = 0;
+  std::int64_t totalDamage = 0;
+};
+
+// No hit when the input ends before the last answer, or the game master's own dice stop.
+std::optional<ConsultedHit> askAndDrawHit(Dialogue& dialogue, Chance& chance);
+// No answers when the input ends before the last one.
+std::optional<HitAnswers> askHitToDrawEachTime(Dialogue& dialogue);
+
+// The screen cleared and, when `askArea` is set (roll mode 3, choose the area), the area menu
+// asked into `typedArea`. False when the input ended.
+bool askBodyArea(Dialogue& dialogue, bool askArea, std::optional<BodyArea>& typedArea);
+
+}  // namespace skada

@@ -1,0 +1,60 @@
+#include "dialogue/manual_dice.hpp"
+
+#include <charconv>
+#include <limits>
+
+namespace skada {
+
+void ManualChance::appendNumber(std::int64_t number) {
+  char digits[24];
+  auto [end, error] = std::to_chars(digits, digits + sizeof digits, number);
+  (void)error;  // 24 places hold every 64-bit number
+  prompt_.append(digits, end);
+}
+
+void ManualChance::beginPrompt(std::string_view dice, std::int64_t count, std::string_view purpose) {
+  prompt_.assign("Slå ");
+  prompt_.append(dice);
+  appendNumber(count);
+  if (dice == "OB") prompt_.append("T6");
+  prompt_.append(" för ");
+  prompt_.append(purpose);
+}
+
+std::int64_t ManualChance::answerBetween(std::int64_t lowest, std::int64_t highest) {
+  if (stopped()) return lowest;
+  const std::optional<std::int64_t> answer = dialogue_.askBetween(prompt_, lowest, highest);
+  if (!answer) stop();
+  return answer.value_or(lowest);
+}
+
+int ManualChance::tenSided(std::string_view purpose) {
+  if (stopped()) return 0;
+  beginPrompt("T", 10, purpose);
+  prompt_.append(": ");
+  return int(answerBetween(1, 10) % 10);
+}
+
+int ManualChance::woundRoll(std::int32_t woundDie, WoundRollNumber which) {
+  if (stopped()) return 1;
+  // A negative die d rolls 1 to -d, as the drawn roll does.
+  const std::int64_t sides = woundDie < 0 ? -std::int64_t(woundDie) : std::int64_t(woundDie);
+  beginPrompt("T", sides, "sår ");
+  appendNumber(which.number);
+  prompt_.append(" av ");
+  appendNumber(which.of);
+  prompt_.append(": ");
+  // The seam's rolls are ints: a die of 2^31 sides (only -2^31 has one) stops a face short.
+  const std::int64_t highest = sides < std::numeric_limits<int>::max() ? sides : std::numeric_limits<int>::max();
+  return int(answerBetween(1, highest));
+}
+
+std::int64_t ManualChance::openDice(std::int64_t count, std::string_view purpose) {
+  if (count <= 0 || stopped()) return 0;  // no dice, nothing to roll
+  beginPrompt("OB", count, purpose);
+  prompt_.append(": ");
+  // Every open-ended die counts at least 1: a six is rolled again as two dice.
+  return answerBetween(count, std::numeric_limits<std::int64_t>::max());
+}
+
+}  // namespace skada

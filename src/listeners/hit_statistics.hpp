@@ -1,0 +1,109 @@
+// What many hits with the same answers did: the statistics sink of the wound stage, with the
+// struck sub-area and the knockback of each hit, and the Swedish summary of the odds.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/output.hpp"
+#include "rules/hit_report.hpp"
+#include "rules/tally.hpp"
+
+namespace skada {
+
+// How often each whole number came up, for exact means and percentiles in memory that does not
+// grow with the number of hits: small values are counted in a table, the rest in a map.
+class ValueCounts {
+ public:
+  void add(WideInt value);
+  std::uint64_t count() const { return count_; }
+  WideInt sum() const { return sum_; }
+  // The nearest-rank percentile: the least value that at least `percent` % of the values reach
+  // down to. Needs at least one value.
+  WideInt percentile(int percent) const;
+  WideInt maximum() const;
+
+ private:
+  static constexpr std::size_t kTabled = 4096;
+  std::vector<std::uint64_t> tabled_;  // values 0 to kTabled - 1, made at the first value
+  std::map<WideInt, std::uint64_t> others_;
+  std::uint64_t count_ = 0;
+  WideInt sum_ = 0;
+};
+
+class HitStatistics final : public HitReport {
+ public:
+  // What the summary covers: the severing check only where the damage type severs, the sub-areas
+  // only when rolled.
+  HitStatistics(bool severing, bool locationRolled) : severing_(severing), locationRolled_(locationRolled) {
+    rowEntries_.fill(kNotSeen);
+    organEntries_.fill(kNotSeen);
+  }
+
+  void struck(const StruckHit& hit) override;
+  void woundRolled(const WoundRoll& roll) override {
+    // A row that draws is counted with its draws; a face above the table is no wound.
+    if (roll.row == nullptr || roll.row->action != RowAction::none || roll.row->text.empty()) return;
+    std::size_t& entry = rowEntries_[roll.identity.index()];
+    if (entry == kNotSeen) entry = entryOf(roll.row->text, {});
+    texts_[entry].cameUp.happened(hits_);
+  }
+  void teethCounted(const WoundRoll& roll, std::int64_t teeth) override;
+  void boneChecked(const BoneCheckResult& check) override;
+  void organStruck(int organ) override;
+  void severingChecked(const SeveringResult& severing) override;
+  void tallied(const WoundTally& tally) override;
+  void knockedBack(const Knockback& knockback) override;
+
+  std::uint64_t hits() const { return hits_; }
+  // The summary in Swedish.
+  void print(Output& out) const;
+
+ private:
+  // Something that can happen in a hit, counted once a hit however often it happens in it.
+  struct Event {
+    std::uint64_t hits = 0;
+    std::uint64_t lastHit = 0;  // the hit it last happened in, counted from 1
+    void happened(std::uint64_t hit) {
+      if (lastHit != hit) ++hits, lastHit = hit;
+    }
+  };
+  struct WoundText {
+    std::string shown;  // one line: no line breaks, no trailing space
+    Event cameUp;
+  };
+  struct BoneEvents {
+    std::string_view label;
+    Event checked;
+    Event broke;
+  };
+
+  // The entry of a wound text as the summary shows it, `countedAs` added; made on first sight. Rows
+  // of different tables with the same text (the flesh wound of a limb and of the chest) share
+  // one line of the summary.
+  std::size_t entryOf(std::string_view text, std::string_view countedAs);
+
+  static constexpr std::size_t kNotSeen = ~std::size_t(0);
+
+  bool severing_;
+  bool locationRolled_;
+  std::uint64_t hits_ = 0;
+  SubArea fixedSubArea_ = 0;  // the sub-area of every hit when it is not rolled
+  ValueCounts trauma_, pain_, bleedRate_;
+  std::vector<WoundText> texts_;
+  // The entry of each row and each organ seen, found by its identity: a hit looks up a few
+  // texts, and a search on each made that lookup the dearest step of a simulated hit.
+  std::array<std::size_t, kWoundRowIdentities> rowEntries_;
+  std::array<std::size_t, 10> organEntries_;
+  std::vector<BoneEvents> bones_;
+  Event severedEvent_, thrown_, pushed_;
+  std::array<std::uint64_t, kLastSubArea + 1> subAreaHits_{};
+  std::map<SubArea, std::uint64_t> otherSubAreaHits_;  // no table: the draw stood as the sub-area
+};
+
+}  // namespace skada

@@ -1,0 +1,150 @@
+#include "program/command_line.hpp"
+
+#include <charconv>
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "console/console.hpp"
+#include "dialogue/manual_dice.hpp"
+#include "program/consultation.hpp"
+#include "program/simulation.hpp"
+#include "rules/drawn_chance.hpp"
+#include "rules/random_source.hpp"
+
+namespace skada {
+
+namespace {
+
+constexpr std::string_view kVersion = "skada 1.0.0\n";
+
+constexpr std::string_view kUsage =
+    "Användning: skada [--seed N] [--simulate N]\n"
+    "            skada --manual-dice\n"
+    "\n"
+    "Räknar ut vad en träff gör mot en försvarare: var slaget tar, skadan efter rustning,\n"
+    "såren för hugg-, kross- eller stickskada, Trauma, Smärta och Blödningstakt, brutna ben,\n"
+    "avhuggna kroppsdelar och hur långt försvararen kastas. Svara på frågorna med heltal.\n"
+    "\n"
+    "Flaggor:\n"
+    "  --seed N    slå tärningarna från startvärdet N (0 till 4294967295) i stället för klockan,\n"
+    "              så att samma svar ger samma rapport\n"
+    "  --simulate N\n"
+    "              slå samma träff N gånger (1 till 100000000) med samma svar och visa oddsen:\n"
+    "              medel, median, 10:e och 90:e percentilen och högsta värdet för Trauma, Smärta\n"
+    "              och Blödningstakt (percentilerna räknas efter närmaste rang), och andelen\n"
+    "              träffar med varje benbrott, avhuggning, knuff, delområde och sår\n"
+    "  --manual-dice\n"
+    "              slå egna tärningar: programmet frågar efter varje slag när det behövs,\n"
+    "              till exempel \"Slå T10 för träffområde: \" eller \"Slå OB2T6 för Benpipa: \"\n"
+    "  --help      visa den här hjälpen\n"
+    "  --version   visa programmets version\n"
+    "\n"
+    "Slutstatus: 0 klar, 1 indata tog slut för tidigt, 2 felaktig kommandorad.\n";
+
+constexpr std::string_view kInputEnded = "skada: indata tog slut innan alla frågor var besvarade.\n";
+
+void say(ByteSink& sink, std::string_view text) { sink.write(text.data(), text.size()); }
+
+int usageError(ByteSink& err, std::string_view problem) {
+  std::string message = "skada: ";
+  message.append(problem);
+  message.append("\nSkriv 'skada --help' för hjälp.\n");
+  say(err, message);
+  return kExitUsage;
+}
+
+std::optional<std::uint32_t> parseNumber(std::string_view text) {
+  std::uint32_t seed = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return seed;
+}
+
+double secondsNow() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+int runProgram(std::span<const std::string_view> arguments, ProgramStreams streams, std::uint32_t clockSeed) {
+  std::uint32_t seed = clockSeed;
+  bool seeded = false;
+  bool manualDice = false;
+  std::uint64_t simulated = 0;  // hits to simulate; 0 for one consultation
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    std::string_view argument = arguments[i];
+    if (argument == "--help") {
+      say(streams.out, kUsage);
+      return kExitDone;
+    }
+    if (argument == "--version") {
+      say(streams.out, kVersion);
+      return kExitDone;
+    }
+    if (argument == "--seed" || argument.starts_with("--seed=")) {
+      std::string_view value;
+      if (argument == "--seed") {
+        if (i + 1 == arguments.size()) return usageError(streams.err, "--seed behöver ett värde.");
+        value = arguments[++i];
+      } else {
+        value = argument.substr(7);
+      }
+      std::optional<std::uint32_t> parsed = parseNumber(value);
+      if (!parsed || seeded) {
+        return usageError(streams.err, seeded ? "--seed får bara anges en gång."
+                                              : "--seed vill ha ett heltal från 0 till 4294967295.");
+      }
+      seed = *parsed;
+      seeded = true;
+      continue;
+    }
+    if (argument == "--simulate" || argument.starts_with("--simulate=")) {
+      std::string_view value;
+      if (argument == "--simulate") {
+        if (i + 1 == arguments.size()) return usageError(streams.err, "--simulate behöver ett värde.");
+        value = arguments[++i];
+      } else {
+        value = argument.substr(11);
+      }
+      std::optional<std::uint32_t> parsed = parseNumber(value);
+      if (!parsed || *parsed < 1 || *parsed > kMostSimulatedHits || simulated != 0) {
+        return usageError(streams.err, simulated != 0 ? "--simulate får bara anges en gång."
+                                                      : "--simulate vill ha ett heltal från 1 till 100000000.");
+      }
+      simulated = *parsed;
+      continue;
+    }
+    if (argument == "--manual-dice") {
+      manualDice = true;
+      continue;
+    }
+    return usageError(streams.err, "okänt argument: " + std::string(argument));
+  }
+
+  // The game master's own dice leave nothing to draw, so a seed would change nothing.
+  if (manualDice && seeded) return usageError(streams.err, "--manual-dice kan inte kombineras med --seed.");
+  // Nobody rolls thousands of hits by hand.
+  if (manualDice && simulated != 0) {
+    return usageError(streams.err, "--manual-dice kan inte kombineras med --simulate.");
+  }
+
+  Input in(streams.in);
+  Output out(streams.out);
+  Console console{in, out, streams.clearSequence};
+  RandomSource random;
+  random.seedRandom(seed);
+  DrawnChance drawn(random);
+  ManualChance manual(console);
+  Chance& chance = manualDice ? static_cast<Chance&>(manual) : drawn;
+  ConsultationEnd end = simulated != 0 ? runSimulation(console, chance, simulated, {streams.progress, &secondsNow})
+                                       : runConsultation(console, chance);
+  if (end == ConsultationEnd::inputEnded) {
+    out.flush();
+    say(streams.err, kInputEnded);
+    return kExitInputEnded;
+  }
+  return kExitDone;
+}
+
+}  // namespace skada

@@ -1,0 +1,20 @@
+// skada: binds the real console and the clock to the program, and nothing else.
+#include <cstdint>
+#include <ctime>
+#include <string_view>
+#include <vector>
+
+#include "console/terminal.hpp"
+#include "program/command_line.hpp"
+
+int main(int argc, char** argv) {
+  skada::prepareConsole();
+  std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  skada::StandardInput in;
+  skada::StandardOutput out;
+  skada::StandardError err;
+  std::string_view clear = skada::standardOutputIsTerminal() ? skada::kClearScreenSequence : std::string_view();
+  auto clockSeed = static_cast<std::uint32_t>(std::time(nullptr));
+  skada::ByteSink* progress = skada::standardErrorIsTerminal() ? &err : nullptr;
+  return skada::runProgram(arguments, {in, out, err, clear, progress}, clockSeed);
+}

@@ -1,0 +1,26 @@
+// Where the blow lands: a body area, rolled on the area table of the damage type and roll mode
+// or typed from the area menu, then a sub-area rolled on the body area's sub-area table.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "rules/chance.hpp"
+#include "rules/sub_areas.hpp"
+
+namespace skada {
+
+// One hit-location roll in rollMode 0 normal, 1 high, 2 low or 3 on the typed
+// area; on the area table unless the area was typed, then on the sub-area table where it gives a
+// choice. Out-of-table values stand for themselves, as the game has it. The
+// draws come from `chance`; where it has stopped, the sub-area means nothing.
+SubArea drawHitLocation(Chance& chance, std::int32_t damageType, int rollMode, std::optional<BodyArea> typedArea);
+
+// The one sub-area a body area can give (the chest's), if its table gives no choice.
+std::optional<SubArea> onlySubAreaOf(BodyArea bodyArea);
+
+// The table lookups alone, for a given pair of draws (0 to 9 each, 0 read as a ten).
+BodyArea bodyAreaForDraw(std::int32_t damageType, int rollMode, int areaDraw);
+SubArea subAreaForDraw(BodyArea bodyArea, int subAreaDraw);
+
+}  // namespace skada

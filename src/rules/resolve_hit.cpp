@@ -1,0 +1,44 @@
+#include "rules/resolve_hit.hpp"
+
+#include "rules/damage_types.hpp"
+#include "rules/hit_location.hpp"
+#include "rules/knockback.hpp"
+
+namespace skada {
+
+SubArea locateHit(Chance& chance, const HitAnswers& answers) {
+  const LocationAnswer& location = answers.location;
+  if (!location.rolled) return location.subArea;
+  return drawHitLocation(chance, answers.damageType, location.rollMode, location.typedArea);
+}
+
+std::int64_t rollDamage(Chance& chance, const DamageAnswer& damage) {
+  if (damage.typed > 0) return damage.typed;
+  return damage.typed + chance.openDice(damage.diceCount, "skadan") + damage.modifier;
+}
+
+HitEnd resolveStruckHit(Chance& chance, HitReport& report, const HitAnswers& answers, SubArea subArea,
+                        std::int64_t totalDamage) {
+  const std::int64_t reduced = reducedDamage(totalDamage, answers.absorption);
+  report.struck({.subArea = subArea, .totalDamage = totalDamage, .reducedDamage = reduced});
+  if (const DamageType* type = damageTypeNumbered(answers.damageType)) {
+    const WoundedHit wounded{.subArea = subArea,
+                             .reducedDamage = reduced,
+                             .woundDie = answers.woundDie,
+                             .strength = answers.strength,
+                             .lethalChoice = answers.lethalChoice};
+    if (resolveWounds(chance, report, *type, wounded) == HitEnd::stopped) return HitEnd::stopped;
+  }
+  report.knockedBack(knockback(totalDamage, answers.strength, answers.toughness));
+  return HitEnd::done;
+}
+
+HitEnd resolveHit(Chance& chance, HitReport& report, const HitAnswers& answers) {
+  const SubArea subArea = locateHit(chance, answers);
+  if (chance.stopped()) return HitEnd::stopped;
+  const std::int64_t totalDamage = afterQuickAttack(rollDamage(chance, answers.damage), answers.quickAttackChoice);
+  if (chance.stopped()) return HitEnd::stopped;
+  return resolveStruckHit(chance, report, answers, subArea, totalDamage);
+}
+
+}  // namespace skada

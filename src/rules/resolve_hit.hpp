@@ -1,0 +1,30 @@
+// The steps of one hit from its answers: located, its damage rolled, then the rest of it resolved,
+// with the chance elements they call for. A single consultation takes the first two steps at the
+// moment the answers are given, a simulation takes all of them afresh for every hit; both in the
+// game's draw order.
+#pragma once
+
+#include <cstdint>
+
+#include "rules/chance.hpp"
+#include "rules/hit_answers.hpp"
+#include "rules/hit_report.hpp"
+#include "rules/wound_resolver.hpp"
+
+namespace skada {
+
+// The struck sub-area: rolled (location draws) or as answered.
+SubArea locateHit(Chance& chance, const HitAnswers& answers);
+
+// The damage as typed, or, at 0 or below, with the open-ended dice and the modifier added.
+std::int64_t rollDamage(Chance& chance, const DamageAnswer& damage);
+
+// The rest of a hit once it is located and its damage known: the struck sub-area and the damage,
+// the wound stage of its damage type (none for a type the menu does not know) and the knockback.
+HitEnd resolveStruckHit(Chance& chance, HitReport& report, const HitAnswers& answers, SubArea subArea,
+                        std::int64_t totalDamage);
+
+// One whole hit from its answers: located, its damage rolled, then resolved as above.
+HitEnd resolveHit(Chance& chance, HitReport& report, const HitAnswers& answers);
+
+}  // namespace skada

@@ -1,0 +1,108 @@
+// Stabbing ("Stickskada"): its base tally, wound tables and bone-break checks.
+#include "rules/damage_types.hpp"
+#include "rules/shared_texts.hpp"
+
+namespace skada {
+
+namespace {
+
+using namespace texts;
+
+constexpr std::string_view kDeepWound = "Djupt sår: Frilagt ben... Läker dock normalt.\n";
+// The face's brain text runs "allvaliga" and "biverkningar" together.
+constexpr std::string_view kFaceBrainDamage =
+    "Hjärna: Rollspelersonens hjärna har skadats vilket kan ge upphov till extremt allvaligabiverkningar.\n";
+
+constexpr BoneCheck kNeckVertebrae{"Nackkotor: ", 0, false,
+                                   {"Nacken bruten... Vapnet har fastnat.\n", kFreeTheWeapon, kPullingHurts},
+                                   "Nacken klarar sig från att bryatas\n."};  // the full stop opens the next line
+constexpr BoneCheck kLongBone{"Benpipa: ", 0, true,
+                              {"Benpipan bruten... Vapnet har fastnat.\n", kFreeTheWeapon, kPullingHurts},
+                              "Benpipan klarar sig från att brytas.\n"};
+constexpr BoneCheck kSpine{"Ryggrad: ", -1, false,
+                           {"Ryggraden bruten... Vapnet har fastnat.\n", kFreeTheWeapon, kPullingHurts},
+                           "Ryggraden klarar sig från att brytas.\n"};
+constexpr BoneCheck kRib{"Revben: ", 0, false,
+                         {"Revbenet bruten... Vapnet har fastnat.\n", kFreeTheWeapon, kPullingHurts},
+                         "Revbenet klarar sig från att brytas.\n"};
+
+}  // namespace
+
+constexpr DamageTypeWounds kStabbingWounds{
+    .base = bySubArea<UnitAmounts>({
+        {{1}, units(2, 5, 1)},
+        {{2, 3}, units(2, 3, 1)},
+        {{4, 5}, units(1, 2, 1)},
+        {{6, 7}, units(1, 1, 1)},
+        {{8, 9}, units(1, 2, 1)},
+        {{10, 11}, units(1, 1, 1)},
+        {{12, 13}, units(1, 2, 1)},
+        {{14}, units(2, 1, 1)},
+        {{15}, units(2, 2, 2)},
+        {{16}, units(1, 2, 0)},
+        {{17, 18}, units(1, 2, 1)},
+        {{19, 20}, units(1, 1, 1)},
+        {{21, 22}, units(1, 2, 1)},
+        {{23, 24}, units(1, 1, 1)},
+        {{25, 26}, units(1, 2, 1)},
+    }),
+    .tables = byRegion({
+        {WoundRegion::face, woundTable({
+            {1, 1, says(joined<kFaceBrainDamage, kMaySurvive>, units(10, 0, 0))},
+            {2, 2, says(kEye, units(0, 5, 2))},
+            {3, 3, says(kEar, units(0, 2, 3))},
+            {4, 4, says(kNose, units(0, 0, 3))},
+            {5, 5, says(kForehead, units(0, 3, 0))},
+            {6, 6, countsTeeth(kJaw, kTeethFallOut, units(0, 3, 0))},
+            {7, 7, says(kHeavyBleeding, units(0, 0, 5))},
+            {8, 8, says(kCheekWound, units(1, 1, 0))},
+            {9, 10, says(kDeepWound, units(0, 1, 0))},
+        })},
+        {WoundRegion::skull, woundTable({
+            {1, 3, says(joined<kBrainDamage, kMaySurvive>, units(20, 0, 0))},
+            {4, 5, says(kHeavyBleeding, units(0, 0, 5))},
+            {6, 6, says(kEar, units(0, 2, 3))},
+            {7, 8, says(kCrackedSkull, units(1, 1, 0))},
+            {9, 10, says(kDeepWound, units(0, 2, 0))},
+        })},
+        {WoundRegion::neck, woundTable({
+            {1, 2, says(kThroat, units(5, 0, 0))},
+            {3, 6, says(kArterialBleeding, units(5, 0, 20))},
+            {7, 7, checks(kNeckVertebrae, units(0, 2, 0))},
+            {8, 8, says(kOpenWound, units(1, 2, 0))},
+            {9, 10, says(kDeepWound, units(0, 1, 0))},
+        })},
+        {WoundRegion::limb, woundTable({
+            {1, 2, says(kArterialBleeding, units(0, 0, 10))},
+            {3, 4, checks(kLongBone, units(1, 1, 0))},
+            {5, 7, says(kFleshWound, units(1, 1, 0))},
+            {8, 10, says(kDeepWound, units(0, 1, 0))},
+        })},
+        {WoundRegion::chest, woundTable({
+            {1, 2, says(kHeart, units(5, 0, 50))},
+            {3, 5, says(kLung, units(3, 5, 5))},
+            {6, 6, says(kArterialBleeding, units(0, 0, 20))},
+            {7, 7, checks(kSpine, units(5, 5, 0))},
+            {8, 8, checks(kRib, units(1, 1, 0))},
+            {9, 9, says(kFleshWound, units(1, 1, 0))},
+            {10, 10, says(kDeepWound, units(0, 1, 0))},
+        })},
+        {WoundRegion::belly, woundTable({
+            {1, 3, organ()},
+            {4, 4, checks(kSpine, units(5, 5, 0))},
+            {5, 5, says(kArterialBleeding, units(0, 0, 20))},
+            {6, 6, says(kInternalBleedingSurgeryOnly, units(0, 0, 2))},
+            {7, 8, says(kFleshWound, units(1, 1, 0))},
+            {9, 10, says(kDeepWound, units(0, 1, 0))},
+        })},
+        {WoundRegion::groin, woundTable({
+            {1, 3, says(kGenitals, units(1, 3, 2))},
+            {4, 5, bleedsTwiceTheDamage(kGushingBleeding)},
+            {6, 8, says(kFleshWound, units(1, 1, 0))},
+            {9, 10, says(kDeepWound, units(0, 1, 0))},
+        })},
+    }),
+};
+static_assert(wellFormed(kStabbingWounds));
+
+}  // namespace skada

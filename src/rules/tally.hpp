@@ -1,0 +1,25 @@
+// The wound tally of one hit and the figures the reduced damage gives every damage type.
+#pragma once
+
+#include <cstdint>
+
+namespace skada {
+
+// The widest whole number of a hit: wound tallies can outgrow 64 bits on absurd damage. The same
+// type the console prints.
+__extension__ typedef __int128 WideInt;
+
+// Trauma, Smärta and Blödningstakt added up over one hit. Wide, so no total can wrap however
+// many wound rolls an absurd damage brings.
+struct WoundTally {
+  WideInt trauma = 0;
+  WideInt pain = 0;
+  WideInt bleedRate = 0;
+};
+
+// U: the unit every wound amount is counted in. Division truncates toward zero.
+constexpr std::int64_t woundUnit(std::int64_t reducedDamage) { return reducedDamage / 10 + 1; }
+// How many wound rolls the hit makes on its wound table (none when 0 or below).
+constexpr std::int64_t woundRolls(std::int64_t reducedDamage) { return reducedDamage / 10; }
+
+}  // namespace skada

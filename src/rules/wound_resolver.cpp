@@ -1,0 +1,140 @@
+#include "rules/wound_resolver.hpp"
+
+#include <array>
+#include <bit>
+#include <span>
+
+#include "rules/tally.hpp"
+
+namespace skada {
+
+namespace {
+
+struct Hit {
+  SubArea subArea;
+  std::int64_t reducedDamage;
+  std::int64_t unit;
+  std::int32_t strength;
+};
+
+// Runs the action of a row that draws, telling what it drew; its amounts are added once all rolls
+// are made.
+HitEnd carryOut(Chance& chance, HitReport& report, const WoundRoll& roll, const Hit& hit) {
+  const WoundRow& row = *roll.row;
+  switch (row.action) {
+    case RowAction::none:
+      break;
+    case RowAction::toothCount: {
+      // The count is rolled before anything of the row is printed.
+      const std::int64_t teeth = chance.openDice(1, "tänder");
+      if (chance.stopped()) return HitEnd::stopped;
+      report.teethCounted(roll, teeth);
+      break;
+    }
+    case RowAction::boneCheck: {
+      const BoneCheck& check = *row.check;
+      const std::int64_t dice = hit.unit + check.extraDice - (check.oneFewerOnLegs && isLeg(hit.subArea) ? 1 : 0);
+      const std::int64_t sum = chance.openDice(dice, check.name());
+      if (chance.stopped()) return HitEnd::stopped;
+      // A sum equal to the strength holds.
+      report.boneChecked({.check = &check, .dice = dice, .sum = sum, .broken = sum > hit.strength});
+      break;
+    }
+    case RowAction::organRoll: {
+      const int organ = chance.organDraw();
+      if (chance.stopped()) return HitEnd::stopped;
+      report.organStruck(organ);
+      break;
+    }
+  }
+  return HitEnd::done;
+}
+
+// The tally of a hit: the base amounts of the struck sub-area, the amounts of every row times the
+// rolls it came up (a sum of whole numbers, so the same as adding them roll by roll), and what
+// severing adds. Summed in `Int`, which must hold every sum of the hit.
+template <typename Int>
+WoundTally tallyOf(const UnitAmounts& base, const WoundTable& table, std::span<const std::int64_t, kWoundRows> cameUp,
+                   const Hit& hit, const SeverRule* severed) {
+  Int trauma = Int(base.trauma) * hit.unit;
+  Int pain = Int(base.pain) * hit.unit;
+  Int bleedRate = Int(base.bleedRate) * hit.unit;
+  // Most hits roll only a few rows: visit those, found without a branch on each row.
+  std::uint32_t rowsUp = 0;
+  for (std::size_t row = 0; row < kWoundRows; ++row) rowsUp |= std::uint32_t(cameUp[row] != 0) << row;
+  for (; rowsUp != 0; rowsUp &= rowsUp - 1) {
+    const auto row = std::size_t(std::countr_zero(rowsUp));
+    const Int units = Int(hit.unit) * cameUp[row];
+    trauma += Int(table[row].perUnit.trauma) * units;
+    pain += Int(table[row].perUnit.pain) * units;
+    bleedRate += Int(table[row].perUnit.bleedRate) * units;
+    bleedRate += Int(table[row].bleedPerReducedDamage) * hit.reducedDamage * cameUp[row];
+  }
+  if (severed != nullptr) {
+    trauma += severed->trauma;
+    pain += severed->pain;
+    bleedRate += severed->bleedRate;
+  }
+  return {trauma, pain, bleedRate};
+}
+
+// Every sum fits in 64 bits up to a reduced damage of 2^24: U and the rolls stay below 2^21 and
+// the amounts at most 2^10, so a row adds at most 2^52 in units and, with its bleeding per
+// reduced damage, at most 2^55 more. Beyond that the sums are wide.
+constexpr bool sumsFitIn64Bits(std::int64_t reducedDamage) {
+  constexpr std::int64_t kBound = std::int64_t(1) << 24;
+  static_assert(kLargestAmount <= 1024);
+  return reducedDamage >= -kBound && reducedDamage <= kBound;
+}
+
+}  // namespace
+
+HitEnd resolveWounds(Chance& chance, HitReport& report, const DamageType& type, const WoundedHit& wounded) {
+  const std::optional<WoundRegion> region = woundRegion(wounded.subArea);
+  if (!region) {  // no sub-area of the body: no rolls, no severing, nothing but an empty tally
+    report.tallied({});
+    return HitEnd::done;
+  }
+  const DamageTypeWounds& wounds = *type.wounds;
+  const Hit hit{wounded.subArea, wounded.reducedDamage, woundUnit(wounded.reducedDamage), wounded.strength};
+  const WoundTable& table = wounds.tables[std::size_t(*region)];
+  // A wound die of 0 has no roll to make: the hit gets no wound rolls.
+  const std::int64_t rolls = wounded.woundDie == 0 ? 0 : woundRolls(wounded.reducedDamage);
+  std::array<std::int64_t, kWoundRows> cameUp{};  // how often each row was rolled
+  for (std::int64_t number = 1; number <= rolls; ++number) {
+    WoundRoll roll;
+    roll.which = {number, rolls};
+    roll.die = wounded.woundDie;
+    roll.face = chance.woundRoll(wounded.woundDie, roll.which);
+    if (chance.stopped()) return HitEnd::stopped;
+    if (roll.face <= kWoundRows) {
+      roll.row = &table[std::size_t(roll.face - 1)];
+      roll.identity = {*region, roll.face};
+      ++cameUp[std::size_t(roll.face - 1)];
+    }
+    report.woundRolled(roll);
+    if (roll.row != nullptr && roll.row->action != RowAction::none &&
+        carryOut(chance, report, roll, hit) == HitEnd::stopped) {
+      return HitEnd::stopped;
+    }
+  }
+
+  const SeverRule* severed = nullptr;
+  if (type.severs) {
+    const SeverRule& rule = (*wounds.severing)[std::size_t(hit.subArea)];
+    const std::int64_t dice = severDice(hit.reducedDamage, wounded.lethalChoice) - rule.diceReduction;
+    const std::int64_t sum = chance.openDice(dice, "avhuggning");
+    if (chance.stopped()) return HitEnd::stopped;
+    // A sum equal to the strength holds.
+    const bool cutOff = sum > hit.strength;
+    report.severingChecked({.subArea = hit.subArea, .dice = dice, .sum = sum, .severed = cutOff});
+    if (cutOff) severed = &rule;
+  }
+  // Every amount is added here, after all the calls out, so that the sums stay in registers.
+  const UnitAmounts& base = wounds.base[std::size_t(hit.subArea)];
+  report.tallied(sumsFitIn64Bits(hit.reducedDamage) ? tallyOf<std::int64_t>(base, table, cameUp, hit, severed)
+                                                    : tallyOf<WideInt>(base, table, cameUp, hit, severed));
+  return HitEnd::done;
+}
+
+}  // namespace skada
