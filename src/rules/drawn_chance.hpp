@@ -15,11 +15,20 @@ class DrawnChance final : public Chance {
   void beginLocation() override;
   int areaDraw() override { return area_; }
   int subAreaDraw() override { return subArea_; }
-  int woundRoll(std::int32_t woundDie, WoundRollNumber which) override;
+  // Inline, for the resolver calls it directly on a long run of rolls.
+  int woundRoll(std::int32_t woundDie, WoundRollNumber) override {
+    if (woundDie != woundDie_) useWoundDie(woundDie);
+    // The fraction part of draw / sides, scaled back up by sides, is the exact remainder for every
+    // 32-bit draw and die, and needs no division.
+    __extension__ typedef unsigned __int128 Wide;
+    const std::uint64_t fraction = woundReciprocal_ * std::uint32_t(random_.nextRandom());
+    return static_cast<int>((Wide(fraction) * woundSides_) >> 64) + 1;
+  }
   int organDraw() override { return random_.nextRandom() % 10; }
   std::int64_t openDice(std::int64_t count, std::string_view purpose) override;
 
  private:
+  // A hit rolls the same die again and again: its reciprocal is worked out once.
   void useWoundDie(std::int32_t woundDie);
 
   RandomSource& random_;

@@ -3,7 +3,9 @@
 #include <array>
 #include <bit>
 #include <span>
+#include <typeinfo>
 
+#include "rules/drawn_chance.hpp"
 #include "rules/tally.hpp"
 
 namespace skada {
@@ -19,7 +21,8 @@ struct Hit {
 
 // Runs the action of a row that draws, telling what it drew; its amounts are added once all rolls
 // are made.
-HitEnd carryOut(Chance& chance, HitReport& report, const WoundRoll& roll, const Hit& hit) {
+template <typename Source>
+HitEnd carryOut(Source& chance, HitReport& report, const WoundRoll& roll, const Hit& hit) {
   const WoundRow& row = *roll.row;
   switch (row.action) {
     case RowAction::none:
@@ -87,9 +90,10 @@ constexpr bool sumsFitIn64Bits(std::int64_t reducedDamage) {
   return reducedDamage >= -kBound && reducedDamage <= kBound;
 }
 
-}  // namespace
-
-HitEnd resolveWounds(Chance& chance, HitReport& report, const DamageType& type, const WoundedHit& wounded) {
+// The wound stage with its chance elements from `Source`: the seam, or the generator called
+// directly.
+template <typename Source>
+HitEnd resolveWoundsFrom(Source& chance, HitReport& report, const DamageType& type, const WoundedHit& wounded) {
   const std::optional<WoundRegion> region = woundRegion(wounded.subArea);
   if (!region) {  // no sub-area of the body: no rolls, no severing, nothing but an empty tally
     report.tallied({});
@@ -101,15 +105,18 @@ HitEnd resolveWounds(Chance& chance, HitReport& report, const DamageType& type, 
   // A wound die of 0 has no roll to make: the hit gets no wound rolls.
   const std::int64_t rolls = wounded.woundDie == 0 ? 0 : woundRolls(wounded.reducedDamage);
   std::array<std::int64_t, kWoundRows> cameUp{};  // how often each row was rolled
+  WoundRoll roll;
+  roll.which.of = rolls;
+  roll.die = wounded.woundDie;
+  roll.identity.region = *region;
   for (std::int64_t number = 1; number <= rolls; ++number) {
-    WoundRoll roll;
-    roll.which = {number, rolls};
-    roll.die = wounded.woundDie;
+    roll.which.number = number;
     roll.face = chance.woundRoll(wounded.woundDie, roll.which);
     if (chance.stopped()) return HitEnd::stopped;
+    roll.row = nullptr;
     if (roll.face <= kWoundRows) {
       roll.row = &table[std::size_t(roll.face - 1)];
-      roll.identity = {*region, roll.face};
+      roll.identity.row = roll.face;
       ++cameUp[std::size_t(roll.face - 1)];
     }
     report.woundRolled(roll);
@@ -135,6 +142,17 @@ HitEnd resolveWounds(Chance& chance, HitReport& report, const DamageType& type, 
   report.tallied(sumsFitIn64Bits(hit.reducedDamage) ? tallyOf<std::int64_t>(base, table, cameUp, hit, severed)
                                                     : tallyOf<WideInt>(base, table, cameUp, hit, severed));
   return HitEnd::done;
+}
+
+}  // namespace
+
+HitEnd resolveWounds(Chance& chance, HitReport& report, const DamageType& type, const WoundedHit& wounded) {
+  // A long hit is mostly wound rolls: the generator's are made inline, without the seam's call.
+  // (A type comparison rather than a dynamic_cast, which cost a simulated hit a twentieth.)
+  if (typeid(chance) == typeid(DrawnChance)) {
+    return resolveWoundsFrom(static_cast<DrawnChance&>(chance), report, type, wounded);
+  }
+  return resolveWoundsFrom(chance, report, type, wounded);
 }
 
 }  // namespace skada
