@@ -101,7 +101,7 @@ class Output {
   static constexpr std::size_t kCapacity = 1 << 16;
   ByteSink& sink_;
   std::size_t used_ = 0;
-  std::unique_ptr<char[]> buffer_ = std::make_unique_for_overwrite<char[]>(kCapacity);
+  std::unique_ptr<char[]> buffer_{new char[kCapacity]};  // left unset: only what is written is read
 };
 
 }  // namespace skada

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Another build of skada (the Windows one under wine) against the native build: the same seed
-and the same answers give byte for byte the same output, error text and exit status.
+"""Another build of skada (the Windows one under wine, the WebAssembly one under Node) against the
+native build: the same seed and the same answers give byte for byte the same output, error text
+and exit status, for single consultations and for simulations of many hits.
 
     SKADA_NATIVE=NATIVE_EXECUTABLE python3 test_same_as_native.py SKADA_EXECUTABLE
 """
@@ -54,8 +55,8 @@ def dialogues(count, seed=7):
 
 
 class SameAsNative(unittest.TestCase):
-    def assertSame(self, seed, typed):
-        args = ["--seed", str(seed)]
+    def assertSame(self, seed, typed, more=()):
+        args = ["--seed", str(seed), *more]
         ours, native = run(EXE, args, typed), run(NATIVE, args, typed, runner=[])
         self.assertEqual(ours.out, native.out, f"seed {seed}, answers {typed!r}")
         self.assertEqual(ours.err, native.err, f"seed {seed}, answers {typed!r}")
@@ -70,6 +71,11 @@ class SameAsNative(unittest.TestCase):
         for seed, typed in dialogues(60):
             with self.subTest(seed=seed):
                 self.assertSame(seed, typed)
+
+    def test_simulations(self):
+        for seed, typed in dialogues(8, seed=11):
+            with self.subTest(seed=seed):
+                self.assertSame(seed, typed, ["--simulate", "2000"])
 
     def test_the_command_line(self):
         for args in (["--help"], ["--version"], ["--nonsense"], ["--seed", "4294967296"]):
