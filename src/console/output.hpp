@@ -51,26 +51,6 @@ class Output {
     copy(buffer_.get() + used_, piece.data(), piece.size());
     used_ += piece.size();
   }
-  // The text of each item, in order, as `textOf` gives it. For a long run of short texts: the
-  // place in the buffer stays in a register instead of going through memory at every text.
-  template <typename Items, typename TextOf>
-  void texts(const Items& items, TextOf textOf) {
-    std::size_t used = used_;
-    char* const buffer = buffer_.get();
-    for (const auto& item : items) {
-      const std::string_view piece = textOf(item);
-      if (piece.empty()) continue;
-      if (piece.size() > kCapacity - used) {
-        used_ = used;
-        spill(piece);
-        used = used_;
-        continue;
-      }
-      copy(buffer + used, piece.data(), piece.size());
-      used += piece.size();
-    }
-    used_ = used;
-  }
   // Plain decimal, a minus sign when negative, no padding.
   void number(WideInt value);
   void flush();

@@ -18,16 +18,41 @@ constexpr std::string_view kCrushedSkull = "Krossad skalle. Skallbenet sprucket"
 constexpr std::string_view kInternalBleedingNoStop = "Inre blödning. Går inte att stoppa utan kirurgi.\n";
 constexpr std::string_view kWinded = "Tappar andan.\n";
 
-constexpr BoneCheck kNeckVertebrae{"Nackkotor: ", 1, false, {"Nackkotan bruten... =)\n"},
-                                   "Nackkotan klarar sig från att bli bruten.\n"};
-constexpr BoneCheck kLongBone{"Benpipa: ", 1, true, {"Benpipan bruten... =)\n"},
-                              "Benpipan klarar sig från att bli bruten.\n"};
-constexpr BoneCheck kSpine{"Ryggrad: ", 0, false, {"Ryggraden bruten... =)\n"},
-                           "Ryggraden klarar sig från att bli bruten.\n"};
-constexpr BoneCheck kBreastbone{"Bröstben: ", 0, false, {"Bröstbenet bruten... =)\n"},
-                                "Bröstbenet klarar sig från att bli bruten.\n"};
-constexpr BoneCheck kRib{"Revben: ", 1, false, {"Revbenet bruten... =)\n"},
-                         "Revbenet klarar sig från att bli bruten.\n"};
+constexpr BoneCheck kNeckVertebrae{
+    .label = "Nackkotor: ",
+    .extraDice = 1,
+    .oneFewerOnLegs = false,
+    .brokenTexts = {"Nackkotan bruten... =)\n"},
+    .holdsText = "Nackkotan klarar sig från att bli bruten.\n",
+};
+constexpr BoneCheck kLongBone{
+    .label = "Benpipa: ",
+    .extraDice = 1,
+    .oneFewerOnLegs = true,
+    .brokenTexts = {"Benpipan bruten... =)\n"},
+    .holdsText = "Benpipan klarar sig från att bli bruten.\n",
+};
+constexpr BoneCheck kSpine{
+    .label = "Ryggrad: ",
+    .extraDice = 0,
+    .oneFewerOnLegs = false,
+    .brokenTexts = {"Ryggraden bruten... =)\n"},
+    .holdsText = "Ryggraden klarar sig från att bli bruten.\n",
+};
+constexpr BoneCheck kBreastbone{
+    .label = "Bröstben: ",
+    .extraDice = 0,
+    .oneFewerOnLegs = false,
+    .brokenTexts = {"Bröstbenet bruten... =)\n"},
+    .holdsText = "Bröstbenet klarar sig från att bli bruten.\n",
+};
+constexpr BoneCheck kRib{
+    .label = "Revben: ",
+    .extraDice = 1,
+    .oneFewerOnLegs = false,
+    .brokenTexts = {"Revbenet bruten... =)\n"},
+    .holdsText = "Revbenet klarar sig från att bli bruten.\n",
+};
 
 }  // namespace
 

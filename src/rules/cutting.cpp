@@ -10,32 +10,48 @@ using namespace texts;
 
 constexpr std::string_view kLongCut = "Långt sår: Kraftigt ärr.\n";
 
-constexpr BoneCheck kNeckVertebrae{"Nackkotor: ", 0, false,
-                                   {"Nackkotan bruten... Vapnet har fastnat.\n", kFreeTheWeapon, kPullingHurts},
-                                   "Nackkotan klarar sig från att brytas.\n"};
-constexpr BoneCheck kLongBone{"Benpipa: ", 0, true,
-                              {"Benpipan bruten... Vapnet har fastnat.\n", kFreeTheWeapon, kPullingHurts},
-                              "Benpipan klarar sig från att brytas.\n"};
-constexpr BoneCheck kSpine{"Ryggrad: ", -1, false,
-                           {"Ryggraden bruten... Vapnet har fastnat.\n", kFreeTheWeapon, kPullingHurts},
-                           "Ryggraden klarar sig från att brytas.\n"};
-constexpr BoneCheck kRib{"Revben: ", 0, false,
-                         {"Revbenet brutet... Vapnet har fastnat.\n", kFreeTheWeapon, kPullingHurts},
-                         "Revbenet klarar sig från att brytas.\n"};
+constexpr BoneCheck kNeckVertebrae{
+    .label = "Nackkotor: ",
+    .extraDice = 0,
+    .oneFewerOnLegs = false,
+    .brokenTexts = {"Nackkotan bruten... Vapnet har fastnat.\n", kFreeTheWeapon, kPullingHurts},
+    .holdsText = "Nackkotan klarar sig från att brytas.\n",
+};
+constexpr BoneCheck kLongBone{
+    .label = "Benpipa: ",
+    .extraDice = 0,
+    .oneFewerOnLegs = true,
+    .brokenTexts = {"Benpipan bruten... Vapnet har fastnat.\n", kFreeTheWeapon, kPullingHurts},
+    .holdsText = "Benpipan klarar sig från att brytas.\n",
+};
+constexpr BoneCheck kSpine{
+    .label = "Ryggrad: ",
+    .extraDice = -1,
+    .oneFewerOnLegs = false,
+    .brokenTexts = {"Ryggraden bruten... Vapnet har fastnat.\n", kFreeTheWeapon, kPullingHurts},
+    .holdsText = "Ryggraden klarar sig från att brytas.\n",
+};
+constexpr BoneCheck kRib{
+    .label = "Revben: ",
+    .extraDice = 0,
+    .oneFewerOnLegs = false,
+    .brokenTexts = {"Revbenet brutet... Vapnet har fastnat.\n", kFreeTheWeapon, kPullingHurts},
+    .holdsText = "Revbenet klarar sig från att brytas.\n",
+};
 
 constexpr SeverRules kSevering = bySubArea<SeverRule>({
-    {{1}, {2, 500, 10, 10}},
-    {{2}, {3, 500, 10, 10}},
-    {{3}, {0, 500, 10, 50}},
-    {{4, 5}, {1, 20, 20, 20}},
-    {{6, 7, 8, 9, 10, 11}, {0, 10, 10, 10}},
-    {{12, 13}, {0, 5, 5, 5}},
-    {{14}, {3, 200, 10, 50}},
-    {{15}, {2, 200, 10, 50}},
-    {{16}, {1, 20, 30, 20}},
-    {{17, 18, 19, 20}, {1, 20, 20, 20}},
-    {{21, 22, 23, 24}, {0, 10, 10, 10}},
-    {{25, 26}, {0, 5, 5, 5}},
+    {{1}, {.diceReduction = 2, .trauma = 500, .pain = 10, .bleedRate = 10}},
+    {{2}, {.diceReduction = 3, .trauma = 500, .pain = 10, .bleedRate = 10}},
+    {{3}, {.diceReduction = 0, .trauma = 500, .pain = 10, .bleedRate = 50}},
+    {{4, 5}, {.diceReduction = 1, .trauma = 20, .pain = 20, .bleedRate = 20}},
+    {{6, 7, 8, 9, 10, 11}, {.diceReduction = 0, .trauma = 10, .pain = 10, .bleedRate = 10}},
+    {{12, 13}, {.diceReduction = 0, .trauma = 5, .pain = 5, .bleedRate = 5}},
+    {{14}, {.diceReduction = 3, .trauma = 200, .pain = 10, .bleedRate = 50}},
+    {{15}, {.diceReduction = 2, .trauma = 200, .pain = 10, .bleedRate = 50}},
+    {{16}, {.diceReduction = 1, .trauma = 20, .pain = 30, .bleedRate = 20}},
+    {{17, 18, 19, 20}, {.diceReduction = 1, .trauma = 20, .pain = 20, .bleedRate = 20}},
+    {{21, 22, 23, 24}, {.diceReduction = 0, .trauma = 10, .pain = 10, .bleedRate = 10}},
+    {{25, 26}, {.diceReduction = 0, .trauma = 5, .pain = 5, .bleedRate = 5}},
 });
 
 }  // namespace

@@ -13,18 +13,34 @@ constexpr std::string_view kDeepWound = "Djupt sår: Frilagt ben... Läker dock 
 constexpr std::string_view kFaceBrainDamage =
     "Hjärna: Rollspelersonens hjärna har skadats vilket kan ge upphov till extremt allvaligabiverkningar.\n";
 
-constexpr BoneCheck kNeckVertebrae{"Nackkotor: ", 0, false,
-                                   {"Nacken bruten... Vapnet har fastnat.\n", kFreeTheWeapon, kPullingHurts},
-                                   "Nacken klarar sig från att bryatas\n."};  // the full stop opens the next line
-constexpr BoneCheck kLongBone{"Benpipa: ", 0, true,
-                              {"Benpipan bruten... Vapnet har fastnat.\n", kFreeTheWeapon, kPullingHurts},
-                              "Benpipan klarar sig från att brytas.\n"};
-constexpr BoneCheck kSpine{"Ryggrad: ", -1, false,
-                           {"Ryggraden bruten... Vapnet har fastnat.\n", kFreeTheWeapon, kPullingHurts},
-                           "Ryggraden klarar sig från att brytas.\n"};
-constexpr BoneCheck kRib{"Revben: ", 0, false,
-                         {"Revbenet bruten... Vapnet har fastnat.\n", kFreeTheWeapon, kPullingHurts},
-                         "Revbenet klarar sig från att brytas.\n"};
+constexpr BoneCheck kNeckVertebrae{
+    .label = "Nackkotor: ",
+    .extraDice = 0,
+    .oneFewerOnLegs = false,
+    .brokenTexts = {"Nacken bruten... Vapnet har fastnat.\n", kFreeTheWeapon, kPullingHurts},
+    .holdsText = "Nacken klarar sig från att bryatas\n.",  // the full stop opens the next line
+};
+constexpr BoneCheck kLongBone{
+    .label = "Benpipa: ",
+    .extraDice = 0,
+    .oneFewerOnLegs = true,
+    .brokenTexts = {"Benpipan bruten... Vapnet har fastnat.\n", kFreeTheWeapon, kPullingHurts},
+    .holdsText = "Benpipan klarar sig från att brytas.\n",
+};
+constexpr BoneCheck kSpine{
+    .label = "Ryggrad: ",
+    .extraDice = -1,
+    .oneFewerOnLegs = false,
+    .brokenTexts = {"Ryggraden bruten... Vapnet har fastnat.\n", kFreeTheWeapon, kPullingHurts},
+    .holdsText = "Ryggraden klarar sig från att brytas.\n",
+};
+constexpr BoneCheck kRib{
+    .label = "Revben: ",
+    .extraDice = 0,
+    .oneFewerOnLegs = false,
+    .brokenTexts = {"Revbenet bruten... Vapnet har fastnat.\n", kFreeTheWeapon, kPullingHurts},
+    .holdsText = "Revbenet klarar sig från att brytas.\n",
+};
 
 }  // namespace
 

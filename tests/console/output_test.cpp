@@ -68,7 +68,7 @@ TEST(Output, RunsOfTextsOfEveryLengthComeOutWhole) {
   StringSink sink;
   Output out(sink);
   out.text("<");
-  out.texts(order, [&](int piece) { return pieces[std::size_t(piece)]; });
+  for (int piece : order) out.text(pieces[std::size_t(piece)]);
   out.text(">");
   out.flush();
   EXPECT_EQ(sink.text, "<" + expected + ">");
