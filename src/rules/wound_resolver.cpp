@@ -114,7 +114,7 @@ HitEnd resolveWoundsFrom(Source& chance, HitReport& report, const DamageType& ty
     roll.face = chance.woundRoll(wounded.woundDie, roll.which);
     if (chance.stopped()) return HitEnd::stopped;
     roll.row = nullptr;
-    if (roll.face <= kWoundRows) {
+    if (unsigned(roll.face - 1) < unsigned(kWoundRows)) {  // a face above the table does nothing
       roll.row = &table[std::size_t(roll.face - 1)];
       roll.identity.row = roll.face;
       ++cameUp[std::size_t(roll.face - 1)];
