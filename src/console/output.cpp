@@ -10,7 +10,7 @@ void Output::spill(std::string_view piece) {
     sink_.write(piece.data(), piece.size());
     return;
   }
-  std::memcpy(buffer_.get(), piece.data(), piece.size());
+  std::memcpy(buffer_, piece.data(), piece.size());
   used_ = piece.size();
 }
 
@@ -38,7 +38,7 @@ void Output::number(WideInt value) {
 
 void Output::flush() {
   if (used_ == 0) return;
-  sink_.write(buffer_.get(), used_);
+  sink_.write(buffer_, used_);
   used_ = 0;
 }
 

@@ -1,13 +1,13 @@
 // Buffered text output of the dialogue and the report.
 // Texts and numbers collect in a fixed buffer that goes to its sink only when full, before each
 // read of an answer and at the end, so even a report of thousands of wounds costs few writes.
-// The buffer is on the heap, so that an Output may live on a small stack (WebAssembly's).
+// The buffer is part of the object (one on the heap cost a short run two more system calls and
+// its page faults); whoever keeps an Output on a small stack gives it the room.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -48,7 +48,7 @@ class Output {
       spill(piece);
       return;
     }
-    copy(buffer_.get() + used_, piece.data(), piece.size());
+    copy(buffer_ + used_, piece.data(), piece.size());
     used_ += piece.size();
   }
   // Plain decimal, a minus sign when negative, no padding.
@@ -81,7 +81,7 @@ class Output {
   static constexpr std::size_t kCapacity = 1 << 16;
   ByteSink& sink_;
   std::size_t used_ = 0;
-  std::unique_ptr<char[]> buffer_{new char[kCapacity]};  // left unset: only what is written is read
+  char buffer_[kCapacity];
 };
 
 }  // namespace skada
