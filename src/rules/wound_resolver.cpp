@@ -103,15 +103,16 @@ HitEnd resolveWoundsFrom(Source& chance, HitReport& report, const DamageType& ty
   const Hit hit{wounded.subArea, wounded.reducedDamage, woundUnit(wounded.reducedDamage), wounded.strength};
   const WoundTable& table = wounds.tables[std::size_t(*region)];
   // A wound die of 0 has no roll to make: the hit gets no wound rolls.
-  const std::int64_t rolls = wounded.woundDie == 0 ? 0 : woundRolls(wounded.reducedDamage);
+  const std::int32_t die = wounded.woundDie;
+  const std::int64_t rolls = die == 0 ? 0 : woundRolls(wounded.reducedDamage);
   std::array<std::int64_t, kWoundRows> cameUp{};  // how often each row was rolled
   WoundRoll roll;
   roll.which.of = rolls;
-  roll.die = wounded.woundDie;
+  roll.die = die;
   roll.identity.region = *region;
   for (std::int64_t number = 1; number <= rolls; ++number) {
     roll.which.number = number;
-    roll.face = chance.woundRoll(wounded.woundDie, roll.which);
+    roll.face = chance.woundRoll(die, roll.which);
     if (chance.stopped()) return HitEnd::stopped;
     roll.row = nullptr;
     if (unsigned(roll.face - 1) < unsigned(kWoundRows)) {  // a face above the table does nothing
