@@ -42,7 +42,7 @@ class Output {
   ~Output() { flush(); }
 
   // Inline, for a report of many wounds is mostly short texts one after another.
-  [[gnu::always_inline]] void text(std::string_view piece) {
+  void text(std::string_view piece) {
     if (piece.empty()) return;  // an empty view may hold no buffer at all
     if (piece.size() > kCapacity - used_) {
       spill(piece);
@@ -58,7 +58,7 @@ class Output {
  private:
   // Most texts of a report are a few dozen bytes, and a call into the library for each costs
   // more than the copy: up to 256 bytes go as overlapping fixed-size moves, inline.
-  [[gnu::always_inline]] static void copy(char* to, const char* from, std::size_t size) {
+  static void copy(char* to, const char* from, std::size_t size) {
     if (size > 256 || size < 8) {
       std::memcpy(to, from, size);
     } else if (size > 64) {

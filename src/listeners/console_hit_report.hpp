@@ -13,8 +13,9 @@ class ConsoleHitReport final : public HitReport {
   explicit ConsoleHitReport(Output& out) : out_(out) {}
 
   void struck(const StruckHit& hit) override;
-  // A row that draws prints once its draws are made.
-  void woundRolled(const WoundRoll& roll) override {
+  // A row that draws prints once its draws are made. Flattened: a long report is mostly these
+  // texts, and the copy into the output buffer is cheapest inline.
+  [[gnu::flatten]] void woundRolled(const WoundRoll& roll) override {
     if (roll.row != nullptr && roll.row->action == RowAction::none) out_.text(roll.row->text);
   }
   void teethCounted(const WoundRoll& roll, std::int64_t teeth) override {
