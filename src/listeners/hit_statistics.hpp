@@ -1,11 +1,10 @@
-// What many hits with the same answers did: the statistics sink of the wound stage, with the
-// struck sub-area and the knockback of each hit, and the Swedish summary of the odds.
+// What many hits with the same answers did: a listener of each whole hit (its struck sub-area,
+// wounds, checks, tally and knockback), and the Swedish summary of the odds.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <map>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
