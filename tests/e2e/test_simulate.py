@@ -68,7 +68,9 @@ class Simulation(unittest.TestCase):
         other = run(EXE, ["--seed", "8", "--simulate", "5000"], answers)
         self.assertNotEqual(first.out, other.out)
 
-    def test_a_million_hits_take_moments_and_print_no_progress_on_a_pipe(self):
+    def test_a_million_hits_are_summed_up_with_no_progress_on_a_pipe(self):
+        # The time is printed for the reader, not checked: load and a sanitizer build change it
+        # tenfold, and the benchmarks measure the speed.
         started = time.monotonic()
         done = run(EXE, ["--seed", "1", "--simulate", "1000000"], transcripts.CRUSH_SKULL.input(),
                    timeout=120)
