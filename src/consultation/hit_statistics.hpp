@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console/output.hpp"
+#include "consultation/hit_answers.hpp"
 #include "consultation/knockback.hpp"
 #include "wounds/wound_report.hpp"
 
@@ -54,8 +55,8 @@ class HitStatistics final : public WoundReport {
   void tally(const WoundTally& tally) override;
 
   std::uint64_t hits() const { return hits_; }
-  // The summary in Swedish.
-  void print(Output& out) const;
+  // The summary in Swedish of the hits of `answers`.
+  void print(Output& out, const HitAnswers& answers) const;
 
  private:
   // Something that can happen in a hit, counted once a hit however often it happens in it.

@@ -35,6 +35,8 @@ CRUSH_SKULL_ONCE = Consultation("one simulated crushing blow", 56, (
     Ask(QUICK_MENU, "2"), CLEAR,
     Ask(STRENGTH_PROMPT, "12"), Ask(TOUGHNESS_PROMPT, "10"), CLEAR, CLEAR,
     Text("Utfall av 1 träff\n"
+         "Träffen: krossskada, träffområdet slumpas normalt, ingen rustning, skada 45, "
+         "med målpunkter, kvickt anfall (skadan halveras), styrka 12, tålighet 10\n"
          "Trauma        : " + figures(75)
          + "Smärta        : " + figures(15)
          + "Blödningstakt : " + figures(3)
@@ -64,7 +66,10 @@ class Simulation(unittest.TestCase):
         second = run(EXE, ["--simulate", "5000", "--seed", "7"], answers)
         self.assertEqual(first.status, 0)
         self.assertEqual(first.out, second.out)
-        self.assertIn("Utfall av 5000 träffar\nDelområde : Hals\n", first.text)
+        self.assertIn("Utfall av 5000 träffar\n"
+                      "Träffen: huggskada, dödande anfall, delområde Hals, absorbering 3, skada OB8T6+2, "
+                      "utan målpunkter, inget kvickt anfall, styrka 12, tålighet 10\n"
+                      "Delområde : Hals\n", first.text)
         other = run(EXE, ["--seed", "8", "--simulate", "5000"], answers)
         self.assertNotEqual(first.out, other.out)
 
