@@ -18,8 +18,8 @@
 
 namespace skada {
 
-// How often each whole number came up, for exact means and percentiles in memory that does not
-// grow with the number of hits: small values are counted in a table, the rest in a map.
+// How often each whole number came up, for exact means and percentiles: small values are counted
+// in a fixed table, the rest in a map that grows with the number of distinct ones, not of hits.
 class ValueCounts {
  public:
   void add(WideInt value);
