@@ -1,9 +1,22 @@
-# Installing skada with its manual page, and the Debian package that carries both.
+# Installing skada with its manual page, and the Debian package that carries both; on Windows
+# the ZIP to download, with skada.exe, a short Swedish read-me and the manual as plain text.
 include(GNUInstallDirs)
 
-install(TARGETS skada RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-
-if(NOT WIN32)
+if(WIN32)
+  # Everything side by side at the top of the unpacked folder, where a double click finds it.
+  install(TARGETS skada RUNTIME DESTINATION .)
+  install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows/LÄSMIG.txt DESTINATION .)
+  # The manual page cannot be read on Windows: it goes along as text, made by groff as man does.
+  find_program(SKADA_GROFF groff REQUIRED)
+  set(manual ${CMAKE_CURRENT_SOURCE_DIR}/man/skada.1)
+  add_custom_command(OUTPUT MANUAL.txt
+                     COMMAND ${SKADA_GROFF} -k -man -rHY=0 -Tutf8 -P-cbou ${manual} > MANUAL.txt
+                     DEPENDS ${manual}
+                     COMMENT "Writing the manual as plain text")
+  add_custom_target(manual_text ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/MANUAL.txt)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/MANUAL.txt DESTINATION .)
+else()
+  install(TARGETS skada RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   # Manual pages are installed compressed, as the system's own are.
   find_program(SKADA_GZIP gzip)
   set(manual ${CMAKE_CURRENT_SOURCE_DIR}/man/skada.1)

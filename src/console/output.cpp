@@ -8,6 +8,7 @@ void Output::spill(std::string_view piece) {
   flush();
   if (piece.size() > kCapacity) {
     sink_.write(piece.data(), piece.size());
+    last_ = piece.back();
     return;
   }
   std::memcpy(buffer_, piece.data(), piece.size());
@@ -39,6 +40,7 @@ void Output::number(WideInt value) {
 void Output::flush() {
   if (used_ == 0) return;
   sink_.write(buffer_, used_);
+  last_ = buffer_[used_ - 1];
   used_ = 0;
 }
 

@@ -54,6 +54,9 @@ class Output {
   // Plain decimal, a minus sign when negative, no padding.
   void number(WideInt value);
   void flush();
+  // Whether what was written so far ends a line (or nothing was written): a prompt left on a
+  // terminal does not, and a notice after it needs a line of its own.
+  bool endsLine() const { return used_ != 0 ? buffer_[used_ - 1] == '\n' : last_ == '\n'; }
 
  private:
   // Most texts of a report are a few dozen bytes, and a call into the library for each costs
@@ -81,6 +84,7 @@ class Output {
   static constexpr std::size_t kCapacity = 1 << 16;
   ByteSink& sink_;
   std::size_t used_ = 0;
+  char last_ = '\n';  // the last byte handed to the sink
   char buffer_[kCapacity];
 };
 

@@ -46,18 +46,64 @@ void writeAll(int fd, const char* bytes, std::size_t size) {
 bool standardOutputIsTerminal() { return isTerminal(1); }
 bool standardErrorIsTerminal() { return isTerminal(2); }
 
-void prepareConsole() {
+#ifdef _WIN32
+namespace {
+
+// The console as the program found it. Both handles are read before either is changed, for
+// standard output and standard error are often one and the same console.
+struct FoundConsole {
+  UINT outputCodePage = 0;  // 0: no console to switch
+  HANDLE handles[2] = {INVALID_HANDLE_VALUE, INVALID_HANDLE_VALUE};
+  DWORD modes[2] = {0, 0};
+  bool hasMode[2] = {false, false};
+};
+FoundConsole found;
+
+void restoreConsole() {
+  for (int stream = 1; stream >= 0; --stream) {
+    if (found.hasMode[stream]) SetConsoleMode(found.handles[stream], found.modes[stream]);
+  }
+  if (found.outputCodePage != 0) SetConsoleOutputCP(found.outputCodePage);
+}
+
+// Ctrl-C ends the program without unwinding: the console is put back first, and the usual
+// handling then ends the run.
+BOOL WINAPI restoreOnInterrupt(DWORD) {
+  restoreConsole();
+  return FALSE;
+}
+
+}  // namespace
+#endif
+
+ConsoleSession::ConsoleSession() {
 #ifdef _WIN32
   // Binary streams: a line break is one byte, as on every other system.
   _setmode(0, _O_BINARY);
   _setmode(1, _O_BINARY);
   _setmode(2, _O_BINARY);
-  SetConsoleOutputCP(CP_UTF8);
-  HANDLE console = GetStdHandle(STD_OUTPUT_HANDLE);
-  DWORD mode = 0;
-  if (console != INVALID_HANDLE_VALUE && GetConsoleMode(console, &mode)) {
-    SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+  found.handles[0] = GetStdHandle(STD_OUTPUT_HANDLE);
+  found.handles[1] = GetStdHandle(STD_ERROR_HANDLE);
+  for (int stream = 0; stream < 2; ++stream) {
+    HANDLE handle = found.handles[stream];
+    found.hasMode[stream] = handle != INVALID_HANDLE_VALUE && handle != nullptr &&
+                            GetConsoleMode(handle, &found.modes[stream]);
   }
+  found.outputCodePage = GetConsoleOutputCP();
+  SetConsoleCtrlHandler(restoreOnInterrupt, TRUE);
+  if (found.outputCodePage != 0) SetConsoleOutputCP(CP_UTF8);
+  for (int stream = 0; stream < 2; ++stream) {
+    if (found.hasMode[stream]) {
+      SetConsoleMode(found.handles[stream], found.modes[stream] | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+    }
+  }
+#endif
+}
+
+ConsoleSession::~ConsoleSession() {
+#ifdef _WIN32
+  restoreConsole();
+  SetConsoleCtrlHandler(restoreOnInterrupt, FALSE);
 #endif
 }
 

@@ -19,8 +19,17 @@ inline constexpr std::string_view kWipeLineSequence = "\r\x1b[K";
 bool standardOutputIsTerminal();
 bool standardErrorIsTerminal();
 
-// On Windows: UTF-8 output and escape-sequence processing for the console. Elsewhere nothing.
-void prepareConsole();
+// For as long as it lives, on Windows: UTF-8 output and escape-sequence processing on the
+// console of standard output and of standard error (the progress line of a simulation goes
+// there); at its end, and on Ctrl-C, the code page and both modes are put back as they were.
+// Elsewhere nothing.
+class ConsoleSession {
+ public:
+  ConsoleSession();
+  ~ConsoleSession();
+  ConsoleSession(const ConsoleSession&) = delete;
+  ConsoleSession& operator=(const ConsoleSession&) = delete;
+};
 
 class StandardInput final : public ByteSource {
  public:

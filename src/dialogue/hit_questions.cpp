@@ -26,6 +26,18 @@ constexpr std::array<std::string_view, 7> kAreaMenu = {
     "1: Huvud \n", "2: Vänster arm \n", "3: Höger arm \n", "4: Bröstkorg \n",
     "5: Buk \n",   "6: Vänster ben \n", "7: Höger ben \n",
 };
+// Each line of the area menu names its body area as the rules do: "N: <name> \n".
+constexpr bool areaMenuNamesTheBodyAreas() {
+  for (BodyArea area = body::kFirst; area <= body::kLast; ++area) {
+    const std::string_view line = kAreaMenu[std::size_t(area - 1)];
+    if (line.size() < 5 || line[0] != char('0' + area) || line.substr(1, 2) != ": " ||
+        line.substr(3, line.size() - 5) != bodyAreaName(area) || !line.ends_with(" \n")) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(areaMenuNamesTheBodyAreas());
 constexpr std::array<std::string_view, 2> kAimPointsMenu = {"1: Utan målpunkter.\n", "2: Med målpunkter.\n"};
 constexpr std::array<std::string_view, 2> kQuickAttackMenu = {"1. Använder inte kvickt anfall eller liknande.\n",
                                                               "2. Använder kvickt anfall eller liknande.\n"};

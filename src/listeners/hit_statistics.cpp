@@ -4,6 +4,7 @@
 #include <numeric>
 #include <utility>
 
+#include "listeners/hit_in_words.hpp"
 #include "listeners/tally_labels.hpp"
 #include "rules/organs.hpp"
 #include "rules/sub_areas.hpp"
@@ -165,11 +166,12 @@ void printFigures(Output& out, std::string_view label, const ValueCounts& values
 
 }  // namespace
 
-void HitStatistics::print(Output& out) const {
+void HitStatistics::print(Output& out, const HitAnswers& answers) const {
   if (hits_ == 0) return;
   out.text("Utfall av ");
   out.number(std::int64_t(hits_));
   out.text(hits_ == 1 ? " träff\n" : " träffar\n");
+  describeHit(out, answers);
   if (!locationRolled_) {
     out.text("Delområde : ");
     out.text(subAreaName(fixedSubArea_));

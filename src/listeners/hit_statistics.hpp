@@ -10,13 +10,14 @@
 #include <vector>
 
 #include "console/output.hpp"
+#include "rules/hit_answers.hpp"
 #include "rules/hit_report.hpp"
 #include "rules/tally.hpp"
 
 namespace skada {
 
-// How often each whole number came up, for exact means and percentiles in memory that does not
-// grow with the number of hits: small values are counted in a table, the rest in a map.
+// How often each whole number came up, for exact means and percentiles: small values are counted
+// in a fixed table, the rest in a map that grows with the number of distinct ones, not of hits.
 class ValueCounts {
  public:
   void add(WideInt value);
@@ -60,8 +61,8 @@ class HitStatistics final : public HitReport {
   void knockedBack(const Knockback& knockback) override;
 
   std::uint64_t hits() const { return hits_; }
-  // The summary in Swedish.
-  void print(Output& out) const;
+  // The summary in Swedish of the hits of `answers`.
+  void print(Output& out, const HitAnswers& answers) const;
 
  private:
   // Something that can happen in a hit, counted once a hit however often it happens in it.

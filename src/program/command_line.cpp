@@ -27,9 +27,10 @@ constexpr std::string_view kUsage =
     "avhuggna kroppsdelar och hur långt försvararen kastas. Svara på frågorna med heltal.\n"
     "\n"
     "Flaggor:\n"
-    "  --seed N    slå tärningarna från startvärdet N (0 till 4294967295) i stället för klockan,\n"
+    "  --seed N, --seed=N\n"
+    "              slå tärningarna från startvärdet N (0 till 4294967295) i stället för klockan,\n"
     "              så att samma svar ger samma rapport\n"
-    "  --simulate N\n"
+    "  --simulate N, --simulate=N\n"
     "              slå samma träff N gånger (1 till 100000000) med samma svar och visa oddsen:\n"
     "              medel, median, 10:e och 90:e percentilen och högsta värdet för Trauma, Smärta\n"
     "              och Blödningstakt (percentilerna räknas efter närmaste rang), och andelen\n"
@@ -37,9 +38,10 @@ constexpr std::string_view kUsage =
     "  --manual-dice\n"
     "              slå egna tärningar: programmet frågar efter varje slag när det behövs,\n"
     "              till exempel \"Slå T10 för träffområde: \" eller \"Slå OB2T6 för Benpipa: \"\n"
-    "  --help      visa den här hjälpen\n"
+    "  -h, --help  visa den här hjälpen\n"
     "  --version   visa programmets version\n"
     "\n"
+    "Hur svaren läses och delområdenas nummer: se manualsidan (man skada).\n"
     "Slutstatus: 0 klar, 1 indata tog slut för tidigt, 2 felaktig kommandorad.\n";
 
 constexpr std::string_view kInputEnded = "skada: indata tog slut innan alla frågor var besvarade.\n";
@@ -74,7 +76,7 @@ int runProgram(std::span<const std::string_view> arguments, ProgramStreams strea
   std::uint64_t simulated = 0;  // hits to simulate; 0 for one consultation
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     std::string_view argument = arguments[i];
-    if (argument == "--help") {
+    if (argument == "--help" || argument == "-h") {
       say(streams.out, kUsage);
       return kExitDone;
     }
@@ -140,6 +142,8 @@ int runProgram(std::span<const std::string_view> arguments, ProgramStreams strea
   ConsultationEnd end = simulated != 0 ? runSimulation(console, chance, simulated, {streams.progress, &secondsNow})
                                        : runConsultation(console, chance);
   if (end == ConsultationEnd::inputEnded) {
+    // A prompt left on the screen would run into the notice: it starts on a line of its own.
+    if (!streams.clearSequence.empty() && !out.endsLine()) out.text("\n");
     out.flush();
     say(streams.err, kInputEnded);
     return kExitInputEnded;

@@ -18,7 +18,7 @@ struct ProgramStreams {
   ByteSource& in;
   ByteSink& out;
   ByteSink& err;
-  std::string_view clearSequence;  // what clears the screen on this output; empty on a pipe
+  std::string_view clearSequence;  // what clears the screen on this output; empty unless a terminal
   ByteSink* progress = nullptr;    // where a long simulation shows its progress: a terminal's err
 };
 

@@ -8,7 +8,7 @@
 #include "program/command_line.hpp"
 
 int main(int argc, char** argv) {
-  skada::prepareConsole();
+  const skada::ConsoleSession session;  // the console is put back when main returns
   std::vector<std::string_view> arguments(argv + 1, argv + argc);
   skada::StandardInput in;
   skada::StandardOutput out;

@@ -77,7 +77,7 @@ ConsultationEnd runSimulation(Console& console, Chance& chance, std::uint64_t hi
       betweenLooks = line.at(done);
     }
   }
-  statistics.print(console.out);
+  statistics.print(console.out, answers);
   console.out.flush();
   return ConsultationEnd::done;
 }

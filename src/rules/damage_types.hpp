@@ -16,6 +16,7 @@ enum class AreaTables : std::uint8_t { cutAndCrush, stab };
 struct DamageType {
   std::int32_t number = 0;      // the menu answer that picks it
   std::string_view menuText;    // its line of the menu
+  std::string_view name;        // as a summary names it
   const DamageTypeWounds* wounds = nullptr;
   AreaTables areaTables = AreaTables::cutAndCrush;
   bool asksLethal = false;      // whether the lethal-attack question is asked
@@ -28,10 +29,10 @@ extern const DamageTypeWounds kCrushingWounds;
 extern const DamageTypeWounds kStabbingWounds;
 
 inline constexpr std::array<DamageType, 3> kDamageTypes = {{
-    {.number = 1, .menuText = "1: Huggskada \n", .wounds = &kCuttingWounds, .areaTables = AreaTables::cutAndCrush,
+    {.number = 1, .menuText = "1: Huggskada \n", .name = "huggskada", .wounds = &kCuttingWounds, .areaTables = AreaTables::cutAndCrush,
      .asksLethal = true, .severs = true},
-    {.number = 2, .menuText = "2: Krossskada \n", .wounds = &kCrushingWounds, .areaTables = AreaTables::cutAndCrush},
-    {.number = 3, .menuText = "3: Stickskada \n", .wounds = &kStabbingWounds, .areaTables = AreaTables::stab},
+    {.number = 2, .menuText = "2: Krossskada \n", .name = "krossskada", .wounds = &kCrushingWounds, .areaTables = AreaTables::cutAndCrush},
+    {.number = 3, .menuText = "3: Stickskada \n", .name = "stickskada", .wounds = &kStabbingWounds, .areaTables = AreaTables::stab},
 }};
 
 // The damage type a menu answer picks; null for any other answer, which has no wound stage and

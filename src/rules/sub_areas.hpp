@@ -24,6 +24,13 @@ inline constexpr BodyArea kFirst = kHead, kLast = kRightLeg;
 
 constexpr bool isBodyArea(std::int64_t bodyArea) { return bodyArea >= body::kFirst && bodyArea <= body::kLast; }
 
+// The body areas as the area menu names them; "" for any other number.
+constexpr std::string_view bodyAreaName(BodyArea bodyArea) {
+  constexpr std::array<std::string_view, body::kLast> kNames = {"Huvud", "Vänster arm", "Höger arm", "Bröstkorg",
+                                                                "Buk",   "Vänster ben", "Höger ben"};
+  return isBodyArea(bodyArea) ? kNames[std::size_t(bodyArea - 1)] : std::string_view();
+}
+
 struct SubAreaEntry {
   std::string_view name;
   BodyArea bodyArea = 0;

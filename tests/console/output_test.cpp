@@ -51,6 +51,23 @@ TEST(Output, HoldsTextUntilFlushedAndKeepsOrderAcrossAFullBuffer) {
 
 // Runs of texts of every length the copy treats apart (none, under 8, to 16, 32, 64, 256 and
 // beyond), across many fills of the buffer, come out whole and in order.
+TEST(Output, KnowsWhetherWhatWasWrittenEndsALine) {
+  StringSink sink;
+  Output out(sink);
+  EXPECT_TRUE(out.endsLine());  // nothing written: a fresh line
+  out.text("Försvararens styrka: ");
+  EXPECT_FALSE(out.endsLine());
+  out.flush();
+  EXPECT_FALSE(out.endsLine());  // also once it has gone to the sink
+  out.text("\n");
+  EXPECT_TRUE(out.endsLine());
+  out.flush();
+  out.text(std::string(1 << 17, 'x'));  // a piece larger than the buffer goes straight on
+  EXPECT_FALSE(out.endsLine());
+  out.text(std::string(1 << 17, '\n'));
+  EXPECT_TRUE(out.endsLine());
+}
+
 TEST(Output, RunsOfTextsOfEveryLengthComeOutWhole) {
   std::string alphabet;
   for (int i = 0; i < 600; ++i) alphabet += char('a' + i % 26);

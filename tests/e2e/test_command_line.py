@@ -27,11 +27,16 @@ class Options(unittest.TestCase):
         self.assertEqual(done.err, b"")
         text = done.text
         self.assertTrue(text.startswith("Användning: skada"), text)
-        for option in ["--seed N", "--simulate N", "--manual-dice", "--help", "--version"]:
+        for option in ["--seed N", "--seed=N", "--simulate N", "--manual-dice", "-h, --help", "--version"]:
             self.assertIn(option, text)
         self.assertIn("4294967295", text)  # the range of the seed
         self.assertNotIn(DAMAGE_TYPE_MENU, text)
         self.assertTrue(text.endswith("\n"))
+
+    def test_h_is_the_short_form_of_help(self):
+        short = run(EXE, ["-h"], ANSWERS)
+        self.assertEqual((short.status, short.err), (0, b""))
+        self.assertEqual(short.out, run(EXE, ["--help"], ANSWERS).out)
 
     def test_version(self):
         done = run(EXE, ["--version"], ANSWERS)
@@ -53,7 +58,7 @@ class Options(unittest.TestCase):
             ["--bogus"], ["-s", "1"], ["seed"], ["1"], ["--seed"], ["--seed="], ["--seed", ""],
             ["--seed", "abc"], ["--seed", "12abc"], ["--seed", "1.5"], ["--seed", "-1"],
             ["--seed", "4294967296"], ["--seed", "99999999999999999999"], ["--seed", " 5"],
-            ["--seed", "1", "--seed", "2"], ["--seed", "1", "extra"], ["--Help"], ["-h"],
+            ["--seed", "1", "--seed", "2"], ["--seed", "1", "extra"], ["--Help"], ["-H"], ["-h1"],
             ["--manual-dice", "--seed", "1"], ["--seed=3", "--manual-dice"], ["--manual-dice=1"],
         ]
         for args in bad_command_lines:

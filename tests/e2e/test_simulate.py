@@ -35,6 +35,8 @@ CRUSH_SKULL_ONCE = Consultation("one simulated crushing blow", 56, (
     Ask(QUICK_MENU, "2"), CLEAR,
     Ask(STRENGTH_PROMPT, "12"), Ask(TOUGHNESS_PROMPT, "10"), CLEAR, CLEAR,
     Text("Utfall av 1 träff\n"
+         "Träffen: krossskada, träffområdet slumpas normalt, ingen rustning, skada 45, "
+         "med målpunkter, kvickt anfall (skadan halveras), styrka 12, tålighet 10\n"
          "Trauma        : " + figures(75)
          + "Smärta        : " + figures(15)
          + "Blödningstakt : " + figures(3)
@@ -64,11 +66,16 @@ class Simulation(unittest.TestCase):
         second = run(EXE, ["--simulate", "5000", "--seed", "7"], answers)
         self.assertEqual(first.status, 0)
         self.assertEqual(first.out, second.out)
-        self.assertIn("Utfall av 5000 träffar\nDelområde : Hals\n", first.text)
+        self.assertIn("Utfall av 5000 träffar\n"
+                      "Träffen: huggskada, dödande anfall, delområde Hals, absorbering 3, skada OB8T6+2, "
+                      "utan målpunkter, inget kvickt anfall, styrka 12, tålighet 10\n"
+                      "Delområde : Hals\n", first.text)
         other = run(EXE, ["--seed", "8", "--simulate", "5000"], answers)
         self.assertNotEqual(first.out, other.out)
 
-    def test_a_million_hits_take_moments_and_print_no_progress_on_a_pipe(self):
+    def test_a_million_hits_are_summed_up_with_no_progress_on_a_pipe(self):
+        # The time is printed for the reader, not checked: load and a sanitizer build change it
+        # tenfold, and the benchmarks measure the speed.
         started = time.monotonic()
         done = run(EXE, ["--seed", "1", "--simulate", "1000000"], transcripts.CRUSH_SKULL.input(),
                    timeout=120)

@@ -58,6 +58,19 @@ class ScreenClearing(unittest.TestCase):
         self.assertEqual(err.decode("utf-8"), INPUT_ENDED)
         self.assertEqual(status, 1)
 
+    def test_the_end_of_input_at_a_prompt_puts_the_notice_on_a_line_of_its_own(self):
+        # The input ends at "Försvararens styrka: ", which leaves the cursor behind the prompt:
+        # one line break follows it on the terminal, and the screen is otherwise as it was.
+        consultation = transcripts.STAB_NECK
+        answered = consultation.answers().index("12")  # the strength is the first unanswered
+        typed = "".join(answer + "\n" for answer in consultation.answers()[:answered])
+        status, output, err = run_on_terminal(EXE, ["--seed", str(consultation.seed)], typed)
+        screen = consultation.render(clear=CLEAR_SEQUENCE, answered=answered)
+        self.assertTrue(screen.endswith("Försvararens styrka: "), screen)
+        self.assertScreens(output, screen + "\n")
+        self.assertEqual(err.decode("utf-8"), INPUT_ENDED)
+        self.assertEqual(status, 1)
+
     def test_help_and_version_write_no_escape_bytes(self):
         for option in ["--help", "--version"]:
             with self.subTest(option):

@@ -174,24 +174,27 @@ TEST(Consultation, AimPointsSetTheWoundDie) {
 
 TEST(Consultation, KnockbackFromTheTotalDamage) {
   struct Case {
+    const char* armour;             // the armour answer, and the absorption after a 1
     const char* damageAndDefender;  // damage, aim, quick, strength, toughness
     const char* line;
   };
   const Case cases[] = {
-      {"30\n1\n1\n12\n10\n", "Försvararen flyger bak 2m. Och faller till marken.\n"},
-      {"22\n1\n1\n12\n10\n", "Försvararen knuffas tillbaka 3m. I öppningsavstånd.\n"},
-      {"11\n1\n1\n12\n10\n", ""},
-      {"1\n1\n1\n0\n1\n", "Försvararen knuffas tillbaka 1m. I öppningsavstånd.\n"},
-      // Armour does not lessen the knockback: 30 through absorption 20 still throws.
-      {"30\n1\n1\n12\n10\n", "Försvararen flyger bak 2m. Och faller till marken.\n"},
+      {"7\n", "30\n1\n1\n12\n10\n", "Försvararen flyger bak 2m. Och faller till marken.\n"},
+      {"7\n", "22\n1\n1\n12\n10\n", "Försvararen knuffas tillbaka 3m. I öppningsavstånd.\n"},
+      {"7\n", "11\n1\n1\n12\n10\n", ""},
+      {"7\n", "1\n1\n1\n0\n1\n", "Försvararen knuffas tillbaka 1m. I öppningsavstånd.\n"},
+      // Armour does not lessen the knockback: 30 through absorption 20 (reduced to 10) still throws.
+      {"1\n20\n", "30\n1\n1\n12\n10\n", "Försvararen flyger bak 2m. Och faller till marken.\n"},
   };
   for (const Case& c : cases) {
     // Damage type 4 has no wound stage: the knockback follows the summary directly.
-    Consulted run = consult(std::string("4\n6\n7\n") + c.damageAndDefender);
+    Consulted run = consult(std::string("4\n6\n") + c.armour + c.damageAndDefender);
     std::string afterSummary = report(run).substr(report(run).find("Reducerad skada: "));
     afterSummary = afterSummary.substr(afterSummary.find('\n') + 1);
     EXPECT_EQ(afterSummary, std::string(c.line) + "Kom ihåg utmattning! \n") << c.damageAndDefender;
   }
+  const std::string throughArmour = report(consult("4\n6\n1\n20\n30\n1\n1\n12\n10\n"));
+  EXPECT_NE(throughArmour.find("Reducerad skada: 10\n"), std::string::npos) << throughArmour;
 }
 
 TEST(Consultation, OtherDamageTypesAskNoLethalQuestionAndHaveNoWoundStage) {

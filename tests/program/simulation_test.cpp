@@ -24,10 +24,10 @@ namespace {
 using testing::ScriptedChance;
 using testing::TestConsole;
 
-std::string summaryOf(const HitStatistics& statistics) {
+std::string summaryOf(const HitStatistics& statistics, const HitAnswers& answers) {
   StringSink sink;
   Output out(sink);
-  statistics.print(out);
+  statistics.print(out, answers);
   out.flush();
   return sink.text;
 }
@@ -53,8 +53,10 @@ TEST(Simulation, FourCrushingBlowsToTheSkullCountedByHand) {
   EXPECT_TRUE(chance.exhausted());
   // Trauma 6, 6, 15, 66; pain 18, 18, 27, 27; bleeding 0, 3, 3, 9. Nearest rank of 4 values:
   // the 10th percentile is the 1st, the median the 2nd, the 90th the 4th.
-  EXPECT_EQ(summaryOf(statistics),
+  EXPECT_EQ(summaryOf(statistics, answers),
             "Utfall av 4 träffar\n"
+            "Träffen: krossskada, delområde Skalle, ingen rustning, skada 20, utan målpunkter, inget kvickt anfall, "
+            "styrka 10, tålighet 10\n"
             "Delområde : Skalle\n"
             "Trauma        : medel 23,25, median 6, 10:e percentilen 6, 90:e percentilen 66, högst 66\n"
             "Smärta        : medel 22,50, median 18, 10:e percentilen 18, 90:e percentilen 27, högst 27\n"
@@ -100,8 +102,10 @@ TEST(Simulation, ThreeCutsToRolledLocationsCountedByHand) {
   EXPECT_EQ(chance.diceAsked, (std::vector<std::string>{"Benpipa x2", "avhuggning x1", "Benpipa x3", "Benpipa x3",
                                                         "avhuggning x1", "avhuggning x-1"}));
   // Trauma 9, 9, 29 (47 / 3); pain 9, 12, 29 (50 / 3); bleeding 3, 3, 23 (29 / 3).
-  EXPECT_EQ(summaryOf(statistics),
+  EXPECT_EQ(summaryOf(statistics, answers),
             "Utfall av 3 träffar\n"
+            "Träffen: huggskada, inte dödande anfall, träffområdet slumpas normalt, ingen rustning, skada 25, "
+            "utan målpunkter, inget kvickt anfall, styrka 10, tålighet 10\n"
             "Trauma        : medel 15,67, median 9, 10:e percentilen 9, 90:e percentilen 29, högst 29\n"
             "Smärta        : medel 16,67, median 12, 10:e percentilen 9, 90:e percentilen 29, högst 29\n"
             "Blödningstakt : medel 9,67, median 3, 10:e percentilen 3, 90:e percentilen 23, högst 23\n"
@@ -139,8 +143,13 @@ TEST(Simulation, PercentilesMeansAndSharesRoundAsStated) {
     statistics.tallied({hit == 0 ? -1 : 0, hit == 1 ? 1 : 0, 0});
     if (hit == 0) statistics.knockedBack({KnockbackKind::thrown, 2});
   }
-  EXPECT_EQ(summaryOf(statistics),
+  // Answers that were never typed: no damage type, no wound die, nothing at all but the neck.
+  HitAnswers neck;
+  neck.location = {false, 0, std::nullopt, 3};
+  EXPECT_EQ(summaryOf(statistics, neck),
             "Utfall av 8 träffar\n"
+            "Träffen: skadetyp 0 (inga sår), delområde Hals, ingen rustning, skada 0, inga sårslag, inget kvickt anfall, "
+            "styrka 0, tålighet 0\n"
             "Delområde : Hals\n"
             "Trauma        : medel -0,13, median 0, 10:e percentilen -1, 90:e percentilen 0, högst 0\n"
             "Smärta        : medel 0,13, median 0, 10:e percentilen 0, 90:e percentilen 1, högst 1\n"
@@ -152,7 +161,7 @@ TEST(Simulation, PercentilesMeansAndSharesRoundAsStated) {
     rare.struck({.subArea = 3, .totalDamage = 0, .reducedDamage = 0});
     if (hit == 0) rare.knockedBack({KnockbackKind::pushed, 1});
   }
-  EXPECT_NE(summaryOf(rare).find("Knuffas tillbaka: 0,1 %\n"), std::string::npos);
+  EXPECT_NE(summaryOf(rare, neck).find("Knuffas tillbaka: 0,1 %\n"), std::string::npos);
 }
 
 TEST(Simulation, TheArmourQuestionOfARolledLocationHoldsForEveryHit) {
@@ -180,6 +189,46 @@ TEST(Simulation, TheArmourQuestionOfARolledLocationHoldsForEveryHit) {
   TestConsole ended("2\n1\n");
   ScriptedChance nothing;
   EXPECT_EQ(runSimulation(ended.console(), nothing, 10, {}), ConsultationEnd::inputEnded);
+}
+
+TEST(Simulation, TheSummarySaysInWordsWhatTheAnswersMadeOfTheHit) {
+  struct Case {
+    const char* answers;
+    const char* words;  // after "Träffen: "
+  };
+  const Case cases[] = {
+      {"1\n2\n1\n2\n45\n1\n1\n12\n10\n",
+       "huggskada, dödande anfall, träffområdet slumpas normalt, ingen rustning, skada 45, utan målpunkter, "
+       "inget kvickt anfall, styrka 12, tålighet 10"},
+      // Location answer 6 is the sub-area, armour answer 7 the absorption, aim answer 3 the die.
+      {"2\n6\n7\n30\n3\n2\n5\n6\n",
+       "krossskada, delområde Vänster överarm, absorbering 7, skada 30, sårtärning T3, kvickt anfall (skadan "
+       "halveras), styrka 5, tålighet 6"},
+      {"3\n4\n9\n1\n-3\n0\n3\n2\n0\n1\n10\n10\n",
+       "stickskada, valt träffområde 9 (finns inte, så delområdet är slaget 0 till 9), absorbering -3, skada "
+       "OB3T6+2, inga sårslag, inget kvickt anfall, styrka 10, tålighet 10"},
+      {"4\n3\n2\n-2\n0\n0\n-4\n1\n1\n1\n",
+       "skadetyp 4 (inga sår), träffområdet slumpas utan tabell (slaget 0 till 9 är träffområdet), ingen rustning, "
+       "skada -2, sårtärning T4, inget kvickt anfall, styrka 1, tålighet 1"},
+      // Only a lethal answer of 2 is a lethal attack; the typed -1 and the modifier -3 add up.
+      {"1\n5\n5\n27\n0\n-1\n2\n-3\n2\n1\n10\n10\n",
+       "huggskada, inte dödande anfall, delområde 27 (finns inte), ingen rustning, skada OB2T6-4, med målpunkter, "
+       "inget kvickt anfall, styrka 10, tålighet 10"},
+      {"2\n4\n2\n2\n10\n1\n1\n10\n10\n",
+       "krossskada, valt träffområde Vänster arm, ingen rustning, skada 10, utan målpunkter, inget kvickt anfall, "
+       "styrka 10, tålighet 10"},
+      {"3\n2\n2\n0\n0\n5\n1\n1\n10\n10\n",
+       "stickskada, träffområdet slumpas högt, ingen rustning, skada 5, utan målpunkter, inget kvickt anfall, "
+       "styrka 10, tålighet 10"},
+  };
+  for (const Case& c : cases) {
+    TestConsole console(c.answers);
+    RandomSource random;
+    DrawnChance chance(random);
+    ASSERT_EQ(runSimulation(console.console(), chance, 1, {}), ConsultationEnd::done) << c.answers;
+    EXPECT_NE(console.text().find(std::string("Utfall av 1 träff\nTräffen: ") + c.words + "\n"), std::string::npos)
+        << console.text();
+  }
 }
 
 // A clock that moves on by `clockStep` seconds at each look.

@@ -122,7 +122,7 @@ TEST(Cutting, GroinBleedsTwiceTheReducedDamageAndHighRollsDoNothing) {
 }
 
 TEST(Cutting, JawCountAndFaceRows) {
-  // R 15: U 2, one roll per ten of damage.
+  // R 29: U 3, and two wound rolls, one per whole ten of damage.
   ScriptedChance chance;
   chance.woundRolls = {6, 2};
   chance.diceSums = {3};

@@ -1,0 +1,71 @@
+#!/usr/bin/env python3
+"""The Windows download: `cpack -G ZIP` packs skada.exe, LÄSMIG.txt and the manual as text in
+one folder, and the program runs from the unpacked folder (under wine here).
+
+    python3 test_windows_zip.py SKADA_EXECUTABLE BUILD_DIRECTORY
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+import zipfile
+
+import skada_run
+import transcripts
+from skada_run import run
+
+EXE = skada_run.executable()
+if len(sys.argv) < 2:
+    sys.exit(f"usage: {sys.argv[0]} SKADA_EXECUTABLE BUILD_DIRECTORY")
+BUILD = os.path.abspath(sys.argv.pop(1))
+
+
+class WindowsZip(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.scratch = tempfile.TemporaryDirectory()
+        packed = subprocess.run(["cpack", "-G", "ZIP", "-B", cls.scratch.name], cwd=BUILD,
+                                capture_output=True, text=True, timeout=300)
+        assert packed.returncode == 0, packed.stdout + packed.stderr
+        zips = [name for name in os.listdir(cls.scratch.name) if name.endswith(".zip")]
+        assert len(zips) == 1, os.listdir(cls.scratch.name)
+        with zipfile.ZipFile(os.path.join(cls.scratch.name, zips[0])) as archive:
+            cls.names = sorted(archive.namelist())
+            cls.unpacked = os.path.join(cls.scratch.name, "unpacked")
+            archive.extractall(cls.unpacked)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.scratch.cleanup()
+
+    def file(self, name):
+        return os.path.join(self.unpacked, self.names[0].split("/")[0], name)
+
+    def test_one_folder_holds_the_program_the_read_me_and_the_manual(self):
+        folder = self.names[0].split("/")[0]
+        self.assertEqual(self.names, [f"{folder}/LÄSMIG.txt", f"{folder}/MANUAL.txt", f"{folder}/skada.exe"])
+        with open(self.file("LÄSMIG.txt"), encoding="utf-8") as read_me:
+            text = read_me.read()
+        for option in ["--seed N", "--simulate N", "--manual-dice", "-h, --help", "--version", "MANUAL.txt"]:
+            self.assertIn(option, text)
+        with open(self.file("MANUAL.txt"), "rb") as manual:
+            page = manual.read().decode("utf-8")
+        # Plain text: no escape sequences or overstrikes of a terminal; the tables of the page.
+        self.assertNotIn("\x1b", page)
+        self.assertNotIn("\b", page)
+        for heading in ["SLUTSTATUS", "Vänster överarm", "FEL!!!!!!!", "Höger ben"]:
+            self.assertIn(heading, page)
+
+    def test_the_unpacked_program_reports_a_hit(self):
+        program = self.file("skada.exe")
+        self.assertEqual(run(program, ["--version"]).text.split(" ")[0], "skada")
+        consultation = transcripts.CUT_NECK
+        done = run(program, ["--seed", str(consultation.seed)], consultation.input())
+        self.assertEqual(done.text, consultation.render())
+        self.assertEqual(done.status, 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
