@@ -52,36 +52,42 @@ std::optional<LocationAnswer> askLocation(Dialogue& dialogue) {
     case 2:
     case 3:
     case 4: {
-      LocationAnswer location{.rolled = true, .rollMode = *answer - 1, .typedArea = std::nullopt, .subArea = 0};
+      LocationAnswer location{
+          .rolled = true, .rollMode = *answer - 1, .typedArea = std::nullopt, .subArea = 0, .menuAnswer = *answer};
       if (!askBodyArea(dialogue, *answer == 4, location.typedArea)) return std::nullopt;
       return location;
     }
     case 5: {
       const std::optional<std::int32_t> typed = dialogue.ask({"Skriv in delområde: "});
       if (!typed) return std::nullopt;
-      return LocationAnswer{.rolled = false, .rollMode = 0, .typedArea = std::nullopt, .subArea = *typed};
+      return LocationAnswer{
+          .rolled = false, .rollMode = 0, .typedArea = std::nullopt, .subArea = *typed, .menuAnswer = *answer};
     }
     default:
-      return LocationAnswer{.rolled = false, .rollMode = 0, .typedArea = std::nullopt, .subArea = *answer};
+      return LocationAnswer{
+          .rolled = false, .rollMode = 0, .typedArea = std::nullopt, .subArea = *answer, .menuAnswer = *answer};
   }
 }
 
 // The armour answer leads to the absorption; an answer it does not know is the absorption.
 // The question names the struck sub-area, or, where a simulation rolls it for every hit, says so.
-std::optional<std::int32_t> askAbsorption(Dialogue& dialogue, std::optional<SubArea> struck) {
+// Both answers go into `answers`; false when the input ended.
+bool askAbsorption(Dialogue& dialogue, std::optional<SubArea> struck, HitAnswers& answers) {
   Console& console = dialogue.console();
   const std::optional<std::int32_t> answer =
       struck ? dialogue.ask({"Finns det någon rustning på område ", subAreaName(*struck), "?\n", "1: Ja\n", "2: Nej\n"})
              : dialogue.ask({"Finns det någon rustning på området? Det slumpas för varje träff.\n", "1: Ja\n",
                              "2: Nej\n"});
-  if (!answer) return std::nullopt;
+  if (!answer) return false;
+  answers.armourAnswer = *answer;
   console.clearScreen();
   std::optional<std::int32_t> absorption = answer;
   if (*answer == 1) absorption = dialogue.ask({"Absorbering: "});
   if (*answer == 2) absorption = 0;
-  if (!absorption) return std::nullopt;
+  if (!absorption) return false;
+  answers.absorption = *absorption;
   console.clearScreen();
-  return absorption;
+  return true;
 }
 
 // The typed damage; at 0 or below the dice count and the modifier are asked too.
@@ -97,24 +103,25 @@ std::optional<DamageAnswer> askDamage(Dialogue& dialogue) {
 }
 
 // The aim-points answer leads to the wound die; an answer it does not know is the wound die.
-std::optional<std::int32_t> askWoundDie(Dialogue& dialogue) {
+// Both go into `answers`; false when the input ended.
+bool askWoundDie(Dialogue& dialogue, HitAnswers& answers) {
   const std::optional<std::int32_t> answer = dialogue.ask(kAimPointsMenu);
-  if (!answer) return std::nullopt;
-  if (*answer == 1) return 10;
-  if (*answer == 2) return 6;
-  return answer;
+  if (!answer) return false;
+  answers.aimPointsAnswer = *answer;
+  answers.woundDie = *answer == 1 ? 10 : *answer == 2 ? 6 : *answer;
+  return true;
 }
 
 // The draws of a single consultation, made as the answers call for them.
 struct DrawAsAsked {
   Chance& chance;
-  SubArea subArea = 0;
-  std::int64_t rolledDamage = 0;
+  HitLocation location;
+  DamageRoll rolledDamage;
 
   // The sub-area the armour question names: the struck one.
   bool located(const HitAnswers& answers, std::optional<SubArea>& named) {
-    subArea = locateHit(chance, answers);
-    named = subArea;
+    location = locateHit(chance, answers);
+    named = location.subArea;
     return !chance.stopped();
   }
   bool damageAnswered(const HitAnswers& answers) {
@@ -161,18 +168,14 @@ std::optional<HitAnswers> askHitWith(Dialogue& dialogue, Draws& draws) {
   if (!draws.located(answers, named)) return std::nullopt;
   console.clearScreen();
 
-  const std::optional<std::int32_t> absorption = askAbsorption(dialogue, named);
-  if (!absorption) return std::nullopt;
-  answers.absorption = *absorption;
+  if (!askAbsorption(dialogue, named, answers)) return std::nullopt;
 
   const std::optional<DamageAnswer> damage = askDamage(dialogue);
   if (!damage) return std::nullopt;
   answers.damage = *damage;
   if (!draws.damageAnswered(answers)) return std::nullopt;
 
-  const std::optional<std::int32_t> woundDie = askWoundDie(dialogue);
-  if (!woundDie) return std::nullopt;
-  answers.woundDie = *woundDie;
+  if (!askWoundDie(dialogue, answers)) return std::nullopt;
   console.clearScreen();
 
   const std::optional<std::int32_t> quickAttack = dialogue.ask(kQuickAttackMenu);
@@ -203,12 +206,13 @@ bool askBodyArea(Dialogue& dialogue, bool askArea, std::optional<BodyArea>& type
 }
 
 std::optional<ConsultedHit> askAndDrawHit(Dialogue& dialogue, Chance& chance) {
-  DrawAsAsked draws{chance};
+  DrawAsAsked draws{.chance = chance, .location = {}, .rolledDamage = {}};
   const std::optional<HitAnswers> answers = askHitWith(dialogue, draws);
   if (!answers) return std::nullopt;
   return ConsultedHit{.answers = *answers,
-                      .subArea = draws.subArea,
-                      .totalDamage = afterQuickAttack(draws.rolledDamage, answers->quickAttackChoice)};
+                      .location = draws.location,
+                      .damageDiceSum = draws.rolledDamage.diceSum,
+                      .totalDamage = afterQuickAttack(draws.rolledDamage.damage, answers->quickAttackChoice)};
 }
 
 std::optional<HitAnswers> askHitToDrawEachTime(Dialogue& dialogue) {

@@ -14,7 +14,7 @@ ConsultationEnd runConsultation(Console& console, Chance& chance) {
   const std::optional<ConsultedHit> hit = askAndDrawHit(dialogue, chance);
   if (!hit) return ConsultationEnd::inputEnded;
   ConsoleHitReport report(console.out);
-  if (resolveStruckHit(chance, report, hit->answers, hit->subArea, hit->totalDamage) == HitEnd::stopped) {
+  if (resolveStruckHit(chance, report, hit->answers, hit->location.subArea, hit->totalDamage) == HitEnd::stopped) {
     return ConsultationEnd::inputEnded;
   }
   console.out.flush();
