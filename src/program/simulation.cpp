@@ -57,7 +57,8 @@ class ProgressLine {
 
 }  // namespace
 
-ConsultationEnd runSimulation(Console& console, Chance& chance, std::uint64_t hits, Progress progress) {
+ConsultationEnd runSimulation(Console& console, Chance& chance, std::uint64_t hits, Progress progress,
+                              JsonResult json) {
   Dialogue dialogue(console);
   const std::optional<HitAnswers> asked = askHitToDrawEachTime(dialogue);
   if (!asked) return ConsultationEnd::inputEnded;
@@ -76,6 +77,11 @@ ConsultationEnd runSimulation(Console& console, Chance& chance, std::uint64_t hi
       }
       betweenLooks = line.at(done);
     }
+  }
+  if (json.out != nullptr) {
+    statistics.writeJson(*json.out, answers, json.seed.value_or(0));
+    json.out->flush();
+    return ConsultationEnd::done;
   }
   statistics.print(console.out, answers);
   console.out.flush();
