@@ -1,12 +1,13 @@
 // libFuzzer target: arbitrary bytes typed as the whole input of one consultation.
 //
 // The bytes go through the program exactly as a shell would start it (runProgram with a fixed
-// --seed, again with --manual-dice, where the same bytes also answer the dice questions, and as a
-// simulation of three hits),
+// --seed, again with --manual-dice, where the same bytes also answer the dice questions, again
+// with --manual-dice --json, and as a simulation of three hits),
 // read by the console's own number reader, with the report kept in memory and no screen
 // clearing. Besides the sanitizers' findings the run must end in one of the program's two ways:
 // a report that ends with the closing reminder (status 0), or the end-of-input notice with no
-// report (status 1); and the same input must give the same bytes twice.
+// report (status 1); and the same input must give the same bytes twice. With --json a finished
+// run writes one valid JSON document and nothing else, and an ended one writes nothing.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +15,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+
+#include <nlohmann/json.hpp>
 
 #include "console/input.hpp"
 #include "console/output.hpp"
@@ -74,11 +77,12 @@ struct Outcome {
   std::string err;
 };
 
-enum class Mode { seeded, manualDice, simulated };
+enum class Mode { seeded, manualDice, manualJson, simulated };
 
 Outcome consult(std::string_view bytes, Mode mode) {
   static constexpr std::string_view kSeeded[] = {"--seed", "20240601"};
   static constexpr std::string_view kManual[] = {"--manual-dice"};
+  static constexpr std::string_view kManualJson[] = {"--manual-dice", "--json"};
   static constexpr std::string_view kSimulated[] = {"--seed", "20240601", "--simulate", "3"};
   skada::StringSource in(bytes);
   skada::StringSink out;
@@ -86,6 +90,7 @@ Outcome consult(std::string_view bytes, Mode mode) {
   Outcome outcome;
   std::span<const std::string_view> arguments = kSeeded;
   if (mode == Mode::manualDice) arguments = kManual;
+  if (mode == Mode::manualJson) arguments = kManualJson;
   if (mode == Mode::simulated) arguments = kSimulated;
   outcome.status = skada::runProgram(arguments, {in, out, err, std::string_view()}, 0);
   outcome.out = std::move(out.text);
@@ -105,6 +110,11 @@ void checkRuns(std::string_view bytes, Mode mode) {
   Outcome first = consult(bytes, mode);
   switch (first.status) {
     case skada::kExitDone:
+      if (mode == Mode::manualJson) {
+        if (!first.out.ends_with("}\n") || !nlohmann::json::accept(first.out)) fail("a record that is not one JSON document");
+        if (!first.err.empty()) fail("a finished record wrote to standard error");
+        break;
+      }
       if (mode != Mode::simulated && !first.out.ends_with(kReminder)) {
         fail("a finished consultation does not end with the reminder");
       }
@@ -116,6 +126,7 @@ void checkRuns(std::string_view bytes, Mode mode) {
     case skada::kExitInputEnded:
       if (first.err != kInputEnded) fail("the input ended without the notice on standard error");
       if (first.out.find("Kom ihåg") != std::string::npos) fail("a report after the input ended");
+      if (mode == Mode::manualJson && !first.out.empty()) fail("a partial record after the input ended");
       break;
     default:
       fail("an exit status other than 0 or 1 for a consultation");
@@ -133,6 +144,7 @@ void checkRuns(std::string_view bytes, Mode mode) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   checkRuns(bytes, Mode::manualDice);
+  checkRuns(bytes, Mode::manualJson);
   if (!workIsBounded(bytes)) return 0;
   checkRuns(bytes, Mode::seeded);
   checkRuns(bytes, Mode::simulated);
