@@ -1,6 +1,7 @@
 #include "listeners/json_hit_record.hpp"
 
 #include <algorithm>
+#include <string>
 
 #include "listeners/json_values.hpp"
 #include "rules/damage_types.hpp"
@@ -41,6 +42,8 @@ const std::string& JsonHitRecord::rowFragment(const WoundRoll& roll) {
   StringSink sink;
   {
     Output out(sink);
+    out.text(",\"die\":");  // the same die for every roll of a hit
+    out.number(roll.die);
     out.text(",\"face\":");
     out.number(roll.face);
     out.text(",\"row\":");
@@ -61,16 +64,28 @@ const std::string& JsonHitRecord::rowFragment(const WoundRoll& roll) {
   return fragment;
 }
 
-void JsonHitRecord::woundRolled(const WoundRoll& roll) {
-  out_.text(anyRoll_ ? "},{\"roll\":" : "{\"roll\":");
+std::string_view JsonHitRecord::openRollAfresh(std::int64_t number) {
+  const bool first = !anyRoll_;
   anyRoll_ = true;
-  json::whole(out_, roll.which.number);
+  if (number > kExactRolls || number < 1) {
+    // Beyond the range a double holds exactly, or not counted from 1: printed as it is.
+    out_.text(first ? kRollPrefix.substr(2) : kRollPrefix);
+    json::whole(out_, number);
+    nextRoll_ = 0;
+    return {};
+  }
+  std::string digits = std::to_string(number);
+  rollDigits_ = rollText_.data() + rollText_.size() - digits.size();
+  std::copy(digits.begin(), digits.end(), rollDigits_);
+  std::copy(kRollPrefix.begin(), kRollPrefix.end(), rollDigits_ - kRollPrefix.size());
+  nextRoll_ = number + 1;
+  const std::string_view opening(rollDigits_ - kRollPrefix.size(), kRollPrefix.size() + digits.size());
+  return first ? opening.substr(2) : opening;  // the first roll closes none before it
+}
+
+void JsonHitRecord::faceAboveTheTable(const WoundRoll& roll) {
   out_.text(",\"die\":");
   out_.number(roll.die);
-  if (roll.row != nullptr) {
-    out_.text(rowFragment(roll));
-    return;
-  }
   out_.text(",\"face\":");
   out_.number(roll.face);
   out_.text(",\"row\":null,\"texts\":[]");  // a face above the table does nothing

@@ -215,7 +215,7 @@ class OneHit(unittest.TestCase):
         text = run(EXE, ["--seed", "7"], answers)
         done = run(EXE, ["--seed", "7", "--json"], answers)
         record = parsed(self, done)
-        self.assertEqual(len(record["wounds"]["rolls"]), 100000)
+        self.assertEqual([roll["roll"] for roll in record["wounds"]["rolls"]], list(range(1, 100001)))
         self.assertEqual(report_of(record), report_part(text.out))
 
 
