@@ -71,7 +71,7 @@ std::string_view JsonHitRecord::openRollAfresh(std::int64_t number) {
     // Beyond the range a double holds exactly, or not counted from 1: printed as it is.
     out_.text(first ? kRollPrefix.substr(2) : kRollPrefix);
     json::whole(out_, number);
-    nextRoll_ = 0;
+    rollDigits_ = nullptr;
     return {};
   }
   std::string digits = std::to_string(number);

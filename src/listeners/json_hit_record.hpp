@@ -53,7 +53,7 @@ class JsonHitRecord final : public HitReport {
   // `{"roll":N` after the roll before it: the numbers count up by one from roll to roll, and
   // counting the digits up costs a long hit much less than printing each number anew.
   std::string_view openRoll(std::int64_t number) {
-    if (number != nextRoll_ || number > kExactRolls) return openRollAfresh(number);
+    if (rollDigits_ == nullptr || number != nextRoll_ || number > kExactRolls) return openRollAfresh(number);
     ++nextRoll_;
     char* last = rollText_.data() + rollText_.size() - 1;
     char* digit = last;
@@ -81,7 +81,8 @@ class JsonHitRecord final : public HitReport {
   static constexpr std::int64_t kExactRolls = std::int64_t(1) << 53;
   bool rollsOpen_ = false;
   // The opening of the last roll: kRollPrefix and its number's digits, right-aligned in
-  // rollText_ from rollDigits_ on; nextRoll_ the number it gives the next roll, counted up.
+  // rollText_ from rollDigits_ on (null before the first); nextRoll_ the number it gives the
+  // next roll, counted up.
   std::array<char, 48> rollText_{};
   char* rollDigits_ = nullptr;
   std::int64_t nextRoll_ = 0;
