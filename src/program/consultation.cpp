@@ -1,7 +1,5 @@
 #include "program/consultation.hpp"
 
-#include <optional>
-
 #include "dialogue/dialogue.hpp"
 #include "dialogue/hit_questions.hpp"
 #include "listeners/console_hit_report.hpp"
@@ -11,10 +9,10 @@ namespace skada {
 
 ConsultationEnd runConsultation(Console& console, Chance& chance) {
   Dialogue dialogue(console);
-  const std::optional<ConsultedHit> hit = askAndDrawHit(dialogue, chance);
-  if (!hit) return ConsultationEnd::inputEnded;
+  ConsultedHit hit;
+  if (!askAndDrawHit(dialogue, chance, hit)) return ConsultationEnd::inputEnded;
   ConsoleHitReport report(console.out);
-  if (resolveStruckHit(chance, report, hit->answers, hit->subArea, hit->totalDamage) == HitEnd::stopped) {
+  if (resolveStruckHit(chance, report, hit.answers, hit.subArea, hit.totalDamage) == HitEnd::stopped) {
     return ConsultationEnd::inputEnded;
   }
   console.out.flush();
