@@ -18,26 +18,28 @@ Dialogue::Read Dialogue::readAnswer(Int& answer) {
   return Read::badAnswer;
 }
 
-std::optional<std::int32_t> Dialogue::ask(std::span<const std::string_view> prompt) {
+bool Dialogue::ask(std::span<const std::string_view> prompt, std::int32_t& answer) {
   for (;;) {
     for (std::string_view piece : prompt) console_.out.text(piece);
-    std::int32_t answer = 0;
     switch (readAnswer(answer)) {
-      case Read::answer: return answer;
-      case Read::ended: return std::nullopt;
+      case Read::answer: return true;
+      case Read::ended: return false;
       case Read::badAnswer: break;
     }
   }
 }
 
-std::optional<std::int64_t> Dialogue::askBetween(std::string_view prompt, std::int64_t lowest, std::int64_t highest) {
+bool Dialogue::askBetween(std::string_view prompt, std::int64_t lowest, std::int64_t highest, std::int64_t& answer) {
   for (;;) {
     console_.out.text(prompt);
-    std::int64_t answer = 0;
-    const Read read = readAnswer(answer);
-    if (read == Read::ended) return std::nullopt;
-    if (read == Read::badAnswer) continue;
-    if (answer >= lowest && answer <= highest) return answer;
+    std::int64_t read = 0;
+    const Read outcome = readAnswer(read);
+    if (outcome == Read::ended) return false;
+    if (outcome == Read::badAnswer) continue;
+    if (read >= lowest && read <= highest) {
+      answer = read;
+      return true;
+    }
     console_.in.discardLine();  // as after any bad answer: what else the line holds goes too
     console_.out.text(kNotANumberNotice);
   }

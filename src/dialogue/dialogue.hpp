@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <initializer_list>
-#include <optional>
 #include <span>
 #include <string_view>
 
@@ -21,14 +20,16 @@ class Dialogue {
 
   Console& console() { return console_; }
 
-  // The prompt is printed piece by piece, exactly as given. No answer when the input has ended.
-  std::optional<std::int32_t> ask(std::span<const std::string_view> prompt);
-  std::optional<std::int32_t> ask(std::initializer_list<std::string_view> prompt) {
-    return ask(std::span<const std::string_view>(prompt.begin(), prompt.size()));
+  // The answer into `answer`; false, with `answer` untouched, when the input has ended. The
+  // prompt is printed piece by piece, exactly as given. (A flag beside the answer, such as an
+  // optional's, cost each question a stalled load of the two together.)
+  bool ask(std::span<const std::string_view> prompt, std::int32_t& answer);
+  bool ask(std::initializer_list<std::string_view> prompt, std::int32_t& answer) {
+    return ask(std::span<const std::string_view>(prompt.begin(), prompt.size()), answer);
   }
   // A whole number from `lowest` to `highest`, read in 64 bits; an answer outside them gets the
   // same notice as any bad answer, and the question again.
-  std::optional<std::int64_t> askBetween(std::string_view prompt, std::int64_t lowest, std::int64_t highest);
+  bool askBetween(std::string_view prompt, std::int64_t lowest, std::int64_t highest, std::int64_t& answer);
 
  private:
   enum class Read { answer, badAnswer, ended };

@@ -44,71 +44,58 @@ constexpr std::array<std::string_view, 2> kQuickAttackMenu = {"1. Använder inte
 
 // The location menu's answer leads to a roll or to the sub-area; an answer it does not know is
 // the sub-area itself.
-std::optional<LocationAnswer> askLocation(Dialogue& dialogue) {
-  const std::optional<std::int32_t> answer = dialogue.ask(kLocationMenu);
-  if (!answer) return std::nullopt;
-  switch (*answer) {
+bool askLocation(Dialogue& dialogue, LocationAnswer& location) {
+  std::int32_t answer = 0;
+  if (!dialogue.ask(kLocationMenu, answer)) return false;
+  switch (answer) {
     case 1:
     case 2:
     case 3:
-    case 4: {
-      LocationAnswer location{
-          .rolled = true, .rollMode = *answer - 1, .typedArea = std::nullopt, .subArea = 0, .menuAnswer = *answer};
-      if (!askBodyArea(dialogue, *answer == 4, location.typedArea)) return std::nullopt;
-      return location;
-    }
-    case 5: {
-      const std::optional<std::int32_t> typed = dialogue.ask({"Skriv in delområde: "});
-      if (!typed) return std::nullopt;
-      return LocationAnswer{
-          .rolled = false, .rollMode = 0, .typedArea = std::nullopt, .subArea = *typed, .menuAnswer = *answer};
-    }
+    case 4:
+      location = {.rolled = true, .rollMode = answer - 1, .typedArea = std::nullopt, .subArea = 0, .menuAnswer = answer};
+      return askBodyArea(dialogue, answer == 4, location.typedArea);
+    case 5:
+      location = {.rolled = false, .rollMode = 0, .typedArea = std::nullopt, .subArea = 0, .menuAnswer = answer};
+      return dialogue.ask({"Skriv in delområde: "}, location.subArea);
     default:
-      return LocationAnswer{
-          .rolled = false, .rollMode = 0, .typedArea = std::nullopt, .subArea = *answer, .menuAnswer = *answer};
+      location = {.rolled = false, .rollMode = 0, .typedArea = std::nullopt, .subArea = answer, .menuAnswer = answer};
+      return true;
   }
 }
 
 // The armour answer leads to the absorption; an answer it does not know is the absorption.
 // The question names the struck sub-area, or, where a simulation rolls it for every hit, says so.
-// Both answers go into `answers`; false when the input ended.
-bool askAbsorption(Dialogue& dialogue, std::optional<SubArea> struck, HitAnswers& answers) {
+// The answer goes into `answer`, what it leads to into `absorption`.
+bool askAbsorption(Dialogue& dialogue, std::optional<SubArea> struck, std::int32_t& answer, std::int32_t& absorption) {
   Console& console = dialogue.console();
-  const std::optional<std::int32_t> answer =
-      struck ? dialogue.ask({"Finns det någon rustning på område ", subAreaName(*struck), "?\n", "1: Ja\n", "2: Nej\n"})
+  const bool answered =
+      struck ? dialogue.ask({"Finns det någon rustning på område ", subAreaName(*struck), "?\n", "1: Ja\n", "2: Nej\n"},
+                            answer)
              : dialogue.ask({"Finns det någon rustning på området? Det slumpas för varje träff.\n", "1: Ja\n",
-                             "2: Nej\n"});
-  if (!answer) return false;
-  answers.armourAnswer = *answer;
+                             "2: Nej\n"},
+                            answer);
+  if (!answered) return false;
   console.clearScreen();
-  std::optional<std::int32_t> absorption = answer;
-  if (*answer == 1) absorption = dialogue.ask({"Absorbering: "});
-  if (*answer == 2) absorption = 0;
-  if (!absorption) return false;
-  answers.absorption = *absorption;
+  absorption = answer == 2 ? 0 : answer;
+  if (answer == 1 && !dialogue.ask({"Absorbering: "}, absorption)) return false;
   console.clearScreen();
   return true;
 }
 
 // The typed damage; at 0 or below the dice count and the modifier are asked too.
-std::optional<DamageAnswer> askDamage(Dialogue& dialogue) {
-  const std::optional<std::int32_t> typed = dialogue.ask({"Skriv in din skada (0 = slump): "});
-  if (!typed) return std::nullopt;
-  if (*typed > 0) return DamageAnswer{.typed = *typed};
-  const std::optional<std::int32_t> diceCount = dialogue.ask({"Skriv in antalet tärningar : "});
-  if (!diceCount) return std::nullopt;
-  const std::optional<std::int32_t> modifier = dialogue.ask({"Skriv in modifiering : "});
-  if (!modifier) return std::nullopt;
-  return DamageAnswer{.typed = *typed, .diceCount = *diceCount, .modifier = *modifier};
+bool askDamage(Dialogue& dialogue, DamageAnswer& damage) {
+  std::int32_t typed = 0;
+  if (!dialogue.ask({"Skriv in din skada (0 = slump): "}, typed)) return false;
+  damage = {.typed = typed, .diceCount = 0, .modifier = 0};
+  if (typed > 0) return true;
+  return dialogue.ask({"Skriv in antalet tärningar : "}, damage.diceCount) &&
+         dialogue.ask({"Skriv in modifiering : "}, damage.modifier);
 }
 
 // The aim-points answer leads to the wound die; an answer it does not know is the wound die.
-// Both go into `answers`; false when the input ended.
-bool askWoundDie(Dialogue& dialogue, HitAnswers& answers) {
-  const std::optional<std::int32_t> answer = dialogue.ask(kAimPointsMenu);
-  if (!answer) return false;
-  answers.aimPointsAnswer = *answer;
-  answers.woundDie = *answer == 1 ? 10 : *answer == 2 ? 6 : *answer;
+bool askWoundDie(Dialogue& dialogue, std::int32_t& answer, std::int32_t& woundDie) {
+  if (!dialogue.ask(kAimPointsMenu, answer)) return false;
+  woundDie = answer == 1 ? 10 : answer == 2 ? 6 : answer;
   return true;
 }
 
@@ -144,54 +131,38 @@ struct DrawEachTime {
 };
 
 template <typename Draws>
-std::optional<HitAnswers> askHitWith(Dialogue& dialogue, Draws& draws) {
+bool askHitWith(Dialogue& dialogue, Draws& draws, HitAnswers& answers) {
   Console& console = dialogue.console();
-  HitAnswers answers;
 
-  const std::optional<std::int32_t> damageType = dialogue.ask(kDamageTypeMenu);
-  if (!damageType) return std::nullopt;
-  answers.damageType = *damageType;
+  if (!dialogue.ask(kDamageTypeMenu, answers.damageType)) return false;
   console.clearScreen();
 
   const DamageType* type = damageTypeNumbered(answers.damageType);
   if (type != nullptr && type->asksLethal) {
-    const std::optional<std::int32_t> lethal = dialogue.ask(kLethalMenu);
-    if (!lethal) return std::nullopt;
-    answers.lethalChoice = *lethal;
+    if (!dialogue.ask(kLethalMenu, answers.lethalChoice)) return false;
     console.clearScreen();
   }
 
-  const std::optional<LocationAnswer> location = askLocation(dialogue);
-  if (!location) return std::nullopt;
-  answers.location = *location;
+  if (!askLocation(dialogue, answers.location)) return false;
   std::optional<SubArea> named;
-  if (!draws.located(answers, named)) return std::nullopt;
+  if (!draws.located(answers, named)) return false;
   console.clearScreen();
 
-  if (!askAbsorption(dialogue, named, answers)) return std::nullopt;
-
-  const std::optional<DamageAnswer> damage = askDamage(dialogue);
-  if (!damage) return std::nullopt;
-  answers.damage = *damage;
-  if (!draws.damageAnswered(answers)) return std::nullopt;
-
-  if (!askWoundDie(dialogue, answers)) return std::nullopt;
+  if (!askAbsorption(dialogue, named, answers.armourAnswer, answers.absorption)) return false;
+  if (!askDamage(dialogue, answers.damage) || !draws.damageAnswered(answers)) return false;
+  if (!askWoundDie(dialogue, answers.aimPointsAnswer, answers.woundDie)) return false;
   console.clearScreen();
 
-  const std::optional<std::int32_t> quickAttack = dialogue.ask(kQuickAttackMenu);
-  if (!quickAttack) return std::nullopt;
-  answers.quickAttackChoice = *quickAttack;
+  if (!dialogue.ask(kQuickAttackMenu, answers.quickAttackChoice)) return false;
   console.clearScreen();
 
-  const std::optional<std::int32_t> strength = dialogue.ask({"Försvararens styrka: "});
-  if (!strength) return std::nullopt;
-  answers.strength = *strength;
-  const std::optional<std::int32_t> toughness = dialogue.ask({"Försvararens tålighet: "});
-  if (!toughness) return std::nullopt;
-  answers.toughness = *toughness;
+  if (!dialogue.ask({"Försvararens styrka: "}, answers.strength) ||
+      !dialogue.ask({"Försvararens tålighet: "}, answers.toughness)) {
+    return false;
+  }
   console.clearScreen();
   console.clearScreen();
-  return answers;
+  return true;
 }
 
 }  // namespace
@@ -200,24 +171,24 @@ bool askBodyArea(Dialogue& dialogue, bool askArea, std::optional<BodyArea>& type
   dialogue.console().clearScreen();
   typedArea.reset();
   if (!askArea) return true;
-  const std::optional<std::int32_t> area = dialogue.ask(kAreaMenu);
+  BodyArea area = 0;
+  if (!dialogue.ask(kAreaMenu, area)) return false;
   typedArea = area;
-  return area.has_value();
+  return true;
 }
 
-std::optional<ConsultedHit> askAndDrawHit(Dialogue& dialogue, Chance& chance) {
+bool askAndDrawHit(Dialogue& dialogue, Chance& chance, ConsultedHit& hit) {
   DrawAsAsked draws{.chance = chance, .location = {}, .rolledDamage = {}};
-  const std::optional<HitAnswers> answers = askHitWith(dialogue, draws);
-  if (!answers) return std::nullopt;
-  return ConsultedHit{.answers = *answers,
-                      .location = draws.location,
-                      .damageDiceSum = draws.rolledDamage.diceSum,
-                      .totalDamage = afterQuickAttack(draws.rolledDamage.damage, answers->quickAttackChoice)};
+  if (!askHitWith(dialogue, draws, hit.answers)) return false;
+  hit.location = draws.location;
+  hit.damageDiceSum = draws.rolledDamage.diceSum;
+  hit.totalDamage = afterQuickAttack(draws.rolledDamage.damage, hit.answers.quickAttackChoice);
+  return true;
 }
 
-std::optional<HitAnswers> askHitToDrawEachTime(Dialogue& dialogue) {
+bool askHitToDrawEachTime(Dialogue& dialogue, HitAnswers& answers) {
   DrawEachTime draws;
-  return askHitWith(dialogue, draws);
+  return askHitWith(dialogue, draws, answers);
 }
 
 }  // namespace skada

@@ -24,10 +24,10 @@ struct ConsultedHit {
   std::int64_t totalDamage = 0;
 };
 
-// No hit when the input ends before the last answer, or the game master's own dice stop.
-std::optional<ConsultedHit> askAndDrawHit(Dialogue& dialogue, Chance& chance);
-// No answers when the input ends before the last one.
-std::optional<HitAnswers> askHitToDrawEachTime(Dialogue& dialogue);
+// Each false when the input ends before the last answer (or the game master's own dice stop),
+// with `hit` or `answers` only partly filled in.
+bool askAndDrawHit(Dialogue& dialogue, Chance& chance, ConsultedHit& hit);
+bool askHitToDrawEachTime(Dialogue& dialogue, HitAnswers& answers);
 
 // The screen cleared and, when `askArea` is set (roll mode 3, choose the area), the area menu
 // asked into `typedArea`. False when the input ended.

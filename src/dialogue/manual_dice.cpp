@@ -22,10 +22,9 @@ void ManualChance::beginPrompt(std::string_view dice, std::int64_t count, std::s
 }
 
 std::int64_t ManualChance::answerBetween(std::int64_t lowest, std::int64_t highest) {
-  if (stopped()) return lowest;
-  const std::optional<std::int64_t> answer = dialogue_.askBetween(prompt_, lowest, highest);
-  if (!answer) stop();
-  return answer.value_or(lowest);
+  std::int64_t answer = lowest;
+  if (!stopped() && !dialogue_.askBetween(prompt_, lowest, highest, answer)) stop();
+  return answer;
 }
 
 int ManualChance::tenSided(std::string_view purpose) {

@@ -1,7 +1,6 @@
 #include "program/consultation.hpp"
 
 #include <memory>
-#include <optional>
 
 #include "dialogue/dialogue.hpp"
 #include "dialogue/hit_questions.hpp"
@@ -41,11 +40,11 @@ ConsultationEnd recordJson(Console& console, Chance& chance, const ConsultedHit&
 
 ConsultationEnd runConsultation(Console& console, Chance& chance, JsonResult json) {
   Dialogue dialogue(console);
-  const std::optional<ConsultedHit> hit = askAndDrawHit(dialogue, chance);
-  if (!hit) return ConsultationEnd::inputEnded;
-  if (json.out != nullptr) return recordJson(console, chance, *hit, json);
+  ConsultedHit hit;
+  if (!askAndDrawHit(dialogue, chance, hit)) return ConsultationEnd::inputEnded;
+  if (json.out != nullptr) return recordJson(console, chance, hit, json);
   ConsoleHitReport report(console.out);
-  if (resolveStruckHit(chance, report, hit->answers, hit->location.subArea, hit->totalDamage) == HitEnd::stopped) {
+  if (resolveStruckHit(chance, report, hit.answers, hit.location.subArea, hit.totalDamage) == HitEnd::stopped) {
     return ConsultationEnd::inputEnded;
   }
   console.out.flush();

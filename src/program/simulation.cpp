@@ -1,7 +1,6 @@
 #include "program/simulation.hpp"
 
 #include <algorithm>
-#include <optional>
 #include <string>
 
 #include "console/terminal.hpp"
@@ -60,11 +59,10 @@ class ProgressLine {
 ConsultationEnd runSimulation(Console& console, Chance& chance, std::uint64_t hits, Progress progress,
                               JsonResult json) {
   Dialogue dialogue(console);
-  const std::optional<HitAnswers> asked = askHitToDrawEachTime(dialogue);
-  if (!asked) return ConsultationEnd::inputEnded;
+  HitAnswers answers;
+  if (!askHitToDrawEachTime(dialogue, answers)) return ConsultationEnd::inputEnded;
   console.out.flush();  // the cleared screen first, while the hits are resolved
 
-  const HitAnswers& answers = *asked;
   const DamageType* type = damageTypeNumbered(answers.damageType);
   HitStatistics statistics(type != nullptr && type->severs, answers.location.rolled);
   {
