@@ -28,8 +28,8 @@ SCHEMA_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..
 with open(SCHEMA_FILE, encoding="utf-8") as schema_file:
     VALIDATOR = jsonschema.Draft202012Validator(json.load(schema_file))
 
-INT64_MAX = 2**63 - 1
 EXACT = 2**53
+LARGEST_OWN_SUM = 10**15  # the most a sum of own dice may be typed as
 
 
 def whole(value):
@@ -39,15 +39,6 @@ def whole(value):
         assert abs(number) > EXACT, value  # a string only where a number would lose digits
         return number
     return value
-
-
-def digit_strings(document):
-    """The whole numbers a document writes as strings."""
-    if isinstance(document, dict):
-        return [s for value in document.values() for s in digit_strings(value)]
-    if isinstance(document, list):
-        return [s for value in document for s in digit_strings(value)]
-    return [document] if isinstance(document, str) and re.fullmatch("-?[0-9]+", document) else []
 
 
 def validated(test, document):
@@ -187,27 +178,25 @@ class OneHit(unittest.TestCase):
                 own_dice_runs += 1
         self.assertGreater(own_dice_runs, 250)
 
-    def test_large_values_are_exact_beyond_the_range_of_a_double(self):
-        # Own dice summing far past 2^53 with no wound rolls (a wound die of 0): the tallies, the
-        # knockback and the severing check outgrow a double, yet the report rebuilds exactly.
+    def test_large_values_rebuild_the_report(self):
+        # Own dice summing up to 10^15 with no wound rolls (a wound die of 0): tallies, knockbacks
+        # and severing checks in the hundreds of trillions, and the report still rebuilds exactly.
         rng = random.Random(53)
-        strings = 0
         for _ in range(40):
             damage_type = rng.choice([1, 2, 3])
             answers = [damage_type] + ([rng.choice([1, 2])] if damage_type == 1 else [])
             answers += [5, rng.randint(1, 26), 2, 0, rng.randint(1, 3), rng.randint(-9, 9),
-                        rng.randint(EXACT, INT64_MAX // 2), 0, rng.choice([1, 2]), rng.randint(-5, 30),
+                        rng.randint(10**12, LARGEST_OWN_SUM), 0, rng.choice([1, 2]), rng.randint(-5, 30),
                         rng.randint(-5, 30)]
-            answers += [INT64_MAX] if damage_type == 1 else []  # the severing sum of a cut
+            answers += [LARGEST_OWN_SUM] if damage_type == 1 else []  # the severing sum of a cut
             own = typed(answers)
             done = run(EXE, ["--manual-dice", "--json"], own)
             text = run(EXE, ["--manual-dice"], own)
             with self.subTest(answers=answers):
                 self.assertEqual((done.status, text.status), (0, 0), done.err)
                 record = parsed(self, done)
+                self.assertGreater(whole(record["reducedDamage"]), 10**12)
                 self.assertEqual(report_of(record), without_dice_prompts(report_part(text.out)))
-                strings += len(digit_strings(record))
-        self.assertGreater(strings, 40)
 
     def test_long_hit_streams_the_same_record(self):
         # 100000 wound rolls on the skull: the document is complete and rebuilds the report.
@@ -332,6 +321,19 @@ class Odds(unittest.TestCase):
                 self.assertEqual(summary_of(self, odds), without_hit_in_words(text.out[at:]))
                 compared += 1
         self.assertGreater(compared, 40)
+
+
+    def test_sums_beyond_the_range_of_a_double_are_strings(self):
+        # Ten million crushing blows of the largest damage to the face, with no wound rolls: each
+        # adds 5 U of pain, U = 214748365, and their sum passes 2^53.
+        answers = "2\n5\n1\n2\n2147483647\n0\n1\n0\n0\n"
+        options = ["--seed", "1", "--simulate", "10000000"]
+        odds = parsed(self, run(EXE, [*options, "--json"], answers, timeout=120))
+        pain = odds["tallies"]["pain"]
+        self.assertEqual(pain["distribution"], [[5 * 214748365, 10000000]])
+        self.assertEqual(pain["sum"], str(5 * 214748365 * 10000000))
+        text = run(EXE, options, answers, timeout=120).out
+        self.assertEqual(summary_of(self, odds), without_hit_in_words(text[text.find("Utfall av ".encode("utf-8")):]))
 
 
 class CommandLine(unittest.TestCase):
