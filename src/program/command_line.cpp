@@ -146,19 +146,24 @@ int runProgram(std::span<const std::string_view> arguments, ProgramStreams strea
   ByteSink& dialogueSink = !json ? streams.out : streams.dialogueSink ? *streams.dialogueSink : nowhere;
   const std::string_view clear = !json ? streams.clearSequence : streams.dialogueSink ? streams.dialogueClearSequence : "";
   Output out(dialogueSink);
-  std::optional<Output> jsonOut;
-  if (json) jsonOut.emplace(streams.out);
   Console console{in, out, clear};
   RandomSource random;
   random.seedRandom(seed);
   DrawnChance drawn(random);
   ManualChance manual(console);
   Chance& chance = manualDice ? static_cast<Chance&>(manual) : drawn;
-  const JsonResult result{.out = jsonOut ? &*jsonOut : nullptr,
-                          .seed = manualDice ? std::nullopt : std::optional(seed)};
-  ConsultationEnd end = simulated != 0
-                            ? runSimulation(console, chance, simulated, {streams.progress, &secondsNow}, result)
-                            : runConsultation(console, chance, result);
+  auto runMode = [&](JsonResult result) {
+    return simulated != 0 ? runSimulation(console, chance, simulated, {streams.progress, &secondsNow}, result)
+                          : runConsultation(console, chance, result);
+  };
+  ConsultationEnd end = ConsultationEnd::done;
+  if (json) {
+    // Made only here: an Output that is not used still costs a run the clearing of its buffer.
+    Output document(streams.out);
+    end = runMode({.out = &document, .seed = manualDice ? std::nullopt : std::optional(seed)});
+  } else {
+    end = runMode({});
+  }
   if (end == ConsultationEnd::inputEnded) {
     // A prompt left on the screen would run into the notice: it starts on a line of its own.
     if (!clear.empty() && !out.endsLine()) out.text("\n");
