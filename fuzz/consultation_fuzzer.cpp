@@ -111,7 +111,9 @@ void checkRuns(std::string_view bytes, Mode mode) {
   switch (first.status) {
     case skada::kExitDone:
       if (mode == Mode::manualJson) {
-        if (!first.out.ends_with("}\n") || !nlohmann::json::accept(first.out)) fail("a record that is not one JSON document");
+        if (!first.out.ends_with("}\n") || !nlohmann::json::accept(first.out)) {
+          fail("a record that is not one JSON document");
+        }
         if (!first.err.empty()) fail("a finished record wrote to standard error");
         break;
       }

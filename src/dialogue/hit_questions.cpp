@@ -52,7 +52,8 @@ bool askLocation(Dialogue& dialogue, LocationAnswer& location) {
     case 2:
     case 3:
     case 4:
-      location = {.rolled = true, .rollMode = answer - 1, .typedArea = std::nullopt, .subArea = 0, .menuAnswer = answer};
+      location = {
+          .rolled = true, .rollMode = answer - 1, .typedArea = std::nullopt, .subArea = 0, .menuAnswer = answer};
       return askBodyArea(dialogue, answer == 4, location.typedArea);
     case 5:
       location = {.rolled = false, .rollMode = 0, .typedArea = std::nullopt, .subArea = 0, .menuAnswer = answer};
@@ -66,7 +67,8 @@ bool askLocation(Dialogue& dialogue, LocationAnswer& location) {
 // The armour answer leads to the absorption; an answer it does not know is the absorption.
 // The question names the struck sub-area, or, where a simulation rolls it for every hit, says so.
 // The answer goes into `answer`, what it leads to into `absorption`.
-bool askAbsorption(Dialogue& dialogue, std::optional<SubArea> struck, std::int32_t& answer, std::int32_t& absorption) {
+bool askAbsorption(Dialogue& dialogue, std::optional<SubArea> struck, std::int32_t& answer,
+                   std::int32_t& absorption) {
   Console& console = dialogue.console();
   const bool answered =
       struck ? dialogue.ask({"Finns det någon rustning på område ", subAreaName(*struck), "?\n", "1: Ja\n", "2: Nej\n"},

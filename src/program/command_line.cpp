@@ -144,7 +144,8 @@ int runProgram(std::span<const std::string_view> arguments, ProgramStreams strea
   // standard error, or nowhere.
   DiscardSink nowhere;
   ByteSink& dialogueSink = !json ? streams.out : streams.dialogueSink ? *streams.dialogueSink : nowhere;
-  const std::string_view clear = !json ? streams.clearSequence : streams.dialogueSink ? streams.dialogueClearSequence : "";
+  const std::string_view clear =
+      !json ? streams.clearSequence : streams.dialogueSink ? streams.dialogueClearSequence : std::string_view();
   Output out(dialogueSink);
   Console console{in, out, clear};
   RandomSource random;

@@ -16,7 +16,7 @@ ConsultationEnd recordJson(Console& console, Chance& chance, const ConsultedHit&
   console.out.flush();  // the dialogue's last clearing
   const HitRecordHead head{
       .answers = &hit.answers, .location = hit.location, .damageDiceSum = hit.damageDiceSum, .seed = json.seed};
-  if (json.seed) {  // drawn dice: streamed
+  if (json.seed) {  // drawn dice, which never run dry: streamed as the hit happens
     JsonHitRecord record(*json.out, head);
     resolveStruckHit(chance, record, hit.answers, hit.location.subArea, hit.totalDamage);
     json.out->flush();

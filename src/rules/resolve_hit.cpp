@@ -37,7 +37,8 @@ HitEnd resolveStruckHit(Chance& chance, HitReport& report, const HitAnswers& ans
 HitEnd resolveHit(Chance& chance, HitReport& report, const HitAnswers& answers) {
   const SubArea subArea = locateHit(chance, answers).subArea;
   if (chance.stopped()) return HitEnd::stopped;
-  const std::int64_t totalDamage = afterQuickAttack(rollDamage(chance, answers.damage).damage, answers.quickAttackChoice);
+  const std::int64_t totalDamage =
+      afterQuickAttack(rollDamage(chance, answers.damage).damage, answers.quickAttackChoice);
   if (chance.stopped()) return HitEnd::stopped;
   return resolveStruckHit(chance, report, answers, subArea, totalDamage);
 }
