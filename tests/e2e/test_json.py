@@ -11,7 +11,11 @@ import json
 import os
 import random
 import re
+import select
+import subprocess
 import sys
+import tempfile
+import tty
 import unittest
 
 import jsonschema
@@ -368,10 +372,8 @@ class CommandLine(unittest.TestCase):
 
 
 def run_with_terminal_error(exe, args, answers):
-    """Runs skada with standard error on a pseudo-terminal and standard output on a pipe."""
-    import subprocess
-    import tempfile
-    import tty
+    """Runs skada with standard error on a pseudo-terminal and standard output on a pipe; returns
+    (status, standard output, what the terminal showed)."""
     controller, terminal = os.openpty()
     tty.setraw(terminal)
     with tempfile.TemporaryFile() as stdin:
@@ -379,19 +381,26 @@ def run_with_terminal_error(exe, args, answers):
         stdin.seek(0)
         child = subprocess.Popen([exe, *args], stdin=stdin, stdout=subprocess.PIPE, stderr=terminal)
         os.close(terminal)
-        out = child.stdout.read()
+        out = child.stdout.fileno()
+        read = {out: bytearray(), controller: bytearray()}
+        open_ends = set(read)
+        while open_ends:  # both at once, so that neither side can fill up and stall the other
+            ready, _, _ = select.select(list(open_ends), [], [], 60)
+            if not ready:
+                child.kill()
+                raise AssertionError("no output from skada for 60 seconds")
+            for end in ready:
+                try:
+                    chunk = os.read(end, 65536)
+                except OSError:  # the terminal's other side is closed: all read
+                    chunk = b""
+                if chunk:
+                    read[end] += chunk
+                else:
+                    open_ends.discard(end)
         child.stdout.close()
-        screen = bytearray()
-        while True:
-            try:
-                chunk = os.read(controller, 65536)
-            except OSError:  # the other side is closed: all read
-                break
-            if not chunk:
-                break
-            screen += chunk
         os.close(controller)
-        return child.wait(60), out, bytes(screen)
+        return child.wait(60), bytes(read[out]), bytes(read[controller])
 
 
 if __name__ == "__main__":
