@@ -18,7 +18,12 @@ namespace skada::fuzzing {
 
 class BudgetedChance final : public Chance {
  public:
-  BudgetedChance(Chance& inner, std::int64_t budget) : inner_(inner), left_(budget) {}
+  // How a chance element is charged: by the draws it makes, or, where each one is a typed
+  // answer (the game master's own dice), one apiece, however many dice it sums.
+  enum class Charge { byDraws, byAnswers };
+
+  BudgetedChance(Chance& inner, std::int64_t budget, Charge charge)
+      : inner_(inner), left_(budget), byAnswers_(charge == Charge::byAnswers) {}
 
   // Whether the run was ended for its budget rather than by its input.
   bool spent() const { return spent_; }
@@ -49,7 +54,7 @@ class BudgetedChance final : public Chance {
   }
   // Charged a draw a die before they are rolled: a die draws one and a half times on average.
   std::int64_t openDice(std::int64_t count, std::string_view purpose) override {
-    spend(std::max<std::int64_t>(count, 0));
+    spend(byAnswers_ ? 1 : std::max<std::int64_t>(count, 0));
     const std::int64_t total = inner_.openDice(count, purpose);
     if (purpose == "skadan") damageDice_ = total;
     return total;
@@ -67,6 +72,7 @@ class BudgetedChance final : public Chance {
 
   Chance& inner_;
   std::int64_t left_;
+  bool byAnswers_;
   bool spent_ = false;
   std::optional<std::int64_t> damageDice_;
 };

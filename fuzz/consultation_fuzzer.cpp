@@ -37,9 +37,10 @@ using skada::WideInt;
 using skada::fuzzing::BudgetedChance;
 using skada::fuzzing::WatchedSink;
 
-// Draws a run may make: a few milliseconds of work under the sanitizers, the longest report
-// some megabytes. Enough for dozens of bone checks of a hundred dice, or a thousand wound rolls.
-constexpr std::int64_t kDrawBudget = 1 << 15;
+// Draws a run may make: at most a millisecond or so under the sanitizers, the longest report
+// some hundred kilobytes. Enough for a dozen bone checks of a hundred dice, or hundreds of
+// wound rolls.
+constexpr std::int64_t kDrawBudget = 1 << 11;
 constexpr std::uint32_t kSeed = 20240601;
 constexpr std::uint64_t kSimulatedHits = 3;
 
@@ -62,7 +63,9 @@ void consult(std::string_view bytes, Mode mode, Run& run) {
   random.seedRandom(kSeed);
   skada::DrawnChance drawn(random);
   skada::ManualChance manual(console);
-  BudgetedChance chance(mode == Mode::manualDice ? static_cast<skada::Chance&>(manual) : drawn, kDrawBudget);
+  const bool ownDice = mode == Mode::manualDice;
+  BudgetedChance chance(ownDice ? static_cast<skada::Chance&>(manual) : drawn, kDrawBudget,
+                        ownDice ? BudgetedChance::Charge::byAnswers : BudgetedChance::Charge::byDraws);
   try {
     if (mode == Mode::simulated) {
       run.finished = skada::runSimulation(console, chance, kSimulatedHits, {}) == skada::ConsultationEnd::done;

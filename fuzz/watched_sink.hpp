@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "console/output.hpp"
 
@@ -18,10 +20,9 @@ class WatchedSink final : public ByteSink {
   static constexpr std::size_t kTailKept = 1 << 16;
 
   void write(const char* bytes, std::size_t size) override {
-    for (std::size_t i = 0; i < size; ++i) {
-      hash_ = (hash_ ^ static_cast<unsigned char>(bytes[i])) * 0x100000001b3u;  // FNV-1a
-      if (bytes[i] == '\x1b') sawEscape_ = true;
-    }
+    const std::string_view piece(bytes, size);
+    hash_ = hash_ * 0x100000001b3u ^ std::hash<std::string_view>{}(piece);
+    if (piece.find('\x1b') != std::string_view::npos) sawEscape_ = true;
     length_ += size;
     if (marked_ && head_.size() < kHeadKept) head_.append(bytes, std::min(size, kHeadKept - head_.size()));
     tail_.append(bytes, size);
