@@ -119,8 +119,6 @@ AskedHit askHit(Dialogue& dialogue, Chance* drawNow) {
   return hit;
 }
 
-namespace {
-
 void reportHit(Output& out, Chance& chance, const AskedHit& hit) {
   const HitAnswers& answers = hit.answers;
   std::int64_t reducedDamage = hit.totalDamage - answers.absorption;
@@ -140,8 +138,6 @@ void reportHit(Output& out, Chance& chance, const AskedHit& hit) {
   printKnockback(out, knockback(hit.totalDamage, answers.strength, answers.toughness));
   out.text("Kom ihåg utmattning! \n");
 }
-
-}  // namespace
 
 ConsultationEnd runConsultation(Console& console, Chance& chance) {
   Dialogue dialogue(console);

@@ -33,4 +33,8 @@ struct AskedHit {
 // armour question of a rolled location says that it is rolled for every hit.
 AskedHit askHit(Dialogue& dialogue, Chance* drawNow);
 
+// The report of a hit asked with its draws: the summary, the wound stage with the rest of its
+// chance elements from `chance`, the knockback and the reminder.
+void reportHit(Output& out, Chance& chance, const AskedHit& hit);
+
 }  // namespace skada

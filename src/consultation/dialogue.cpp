@@ -26,14 +26,15 @@ std::int32_t Dialogue::ask(std::span<const std::string_view> prompt) {
   }
 }
 
-std::int64_t Dialogue::askBetween(std::string_view prompt, std::int64_t lowest, std::int64_t highest) {
+std::int64_t Dialogue::askBetween(std::string_view prompt, std::int64_t lowest, std::int64_t highest,
+                                  std::string_view outsideNotice) {
   for (;;) {
     console_.out.text(prompt);
     std::int64_t answer = 0;
     if (!readAnswer(answer)) continue;
     if (answer >= lowest && answer <= highest) return answer;
     console_.in.discardLine();  // as after any bad answer: what else the line holds goes too
-    console_.out.text(kNotANumberNotice);
+    console_.out.text(outsideNotice);
   }
 }
 

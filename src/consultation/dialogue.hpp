@@ -27,9 +27,10 @@ class Dialogue {
   std::int32_t ask(std::initializer_list<std::string_view> prompt) {
     return ask(std::span<const std::string_view>(prompt.begin(), prompt.size()));
   }
-  // A whole number from `lowest` to `highest`, read in 64 bits; an answer outside them gets the
-  // same notice as any bad answer, and the question again.
-  std::int64_t askBetween(std::string_view prompt, std::int64_t lowest, std::int64_t highest);
+  // A whole number from `lowest` to `highest`, read in 64 bits; an answer outside them gets
+  // `outsideNotice` (by default the notice of any bad answer), and the question again.
+  std::int64_t askBetween(std::string_view prompt, std::int64_t lowest, std::int64_t highest,
+                          std::string_view outsideNotice = kNotANumberNotice);
 
  private:
   // Reads one answer into `answer` (32 or 64 bits); false after a bad answer and its notice.

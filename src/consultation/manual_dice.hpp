@@ -34,10 +34,10 @@ class ManualChance final : public Chance {
   int tenSided(std::string_view purpose);
   // Starts the prompt "Slå <dice> för <purpose>" in prompt_; the caller adds the rest.
   void beginPrompt(std::string_view dice, std::int64_t count, std::string_view purpose);
-  void appendNumber(std::int64_t number);
 
   Dialogue dialogue_;
   std::string prompt_;
+  std::string outsideNotice_;
 };
 
 }  // namespace skada
