@@ -1,101 +1,109 @@
-// libFuzzer target: arbitrary bytes typed as the whole input of one consultation.
+// libFuzzer target: arbitrary bytes typed as the whole input of one hit.
 //
-// The bytes go through the program exactly as a shell would start it (runProgram with a fixed
-// --seed, again with --manual-dice, where the same bytes also answer the dice questions, again
-// with --manual-dice --json, and as a simulation of three hits),
-// read by the console's own number reader, with the report kept in memory and no screen
-// clearing. Besides the sanitizers' findings the run must end in one of the program's two ways:
-// a report that ends with the closing reminder (status 0), or the end-of-input notice with no
-// report (status 1); and the same input must give the same bytes twice. With --json a finished
-// run writes one valid JSON document and nothing else, and an ended one writes nothing.
+// The bytes are the answers of a consultation with the generator from a fixed seed, of one with
+// the game master's own dice (where the same bytes also answer the dice questions), of that one
+// again as a JSON record, and of a simulation of three hits, each read by the console's own number reader. Every answer may take
+// any value it reads as: what bounds a run is the chance elements it may draw (BudgetedChance),
+// not its numbers. Besides the sanitizers' findings each run must satisfy, whatever the numbers:
+// the total damage is the typed damage, or the typed damage plus the dice plus the modifier,
+// halved on a quick attack, and the reduced damage is the total less the absorption, both
+// worked out here in 128 bits; a finished report ends with its knockback line (metres of at least
+// 1) and the reminder; a finished record is one JSON document with the same two figures; a
+// finished simulation has its summary; no escape byte without a screen to clear; and the same
+// input gives the same bytes again.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <span>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
+#include "budgeted_chance.hpp"
+#include "console/console.hpp"
 #include "console/input.hpp"
 #include "console/output.hpp"
-#include "program/command_line.hpp"
+#include "dialogue/dialogue.hpp"
+#include "dialogue/hit_questions.hpp"
+#include "dialogue/manual_dice.hpp"
+#include "listeners/console_hit_report.hpp"
+#include "listeners/json_hit_record.hpp"
+#include "program/consultation.hpp"
+#include "program/simulation.hpp"
+#include "rules/drawn_chance.hpp"
+#include "rules/random_source.hpp"
+#include "rules/resolve_hit.hpp"
+#include "rules/sub_areas.hpp"
+#include "watched_sink.hpp"
 
 namespace {
 
-// Inputs whose numbers would ask for an enormous amount of dice or wound rolls are passed over,
-// and nothing else. The work of a hit grows with the reduced damage R: R / 10 wound rolls, and a
-// bone check in a row rolls about R / 10 dice, so up to (R / 10)^2 draws. R comes from four
-// answers: the typed damage, the dice count (open-ended dice, some 3.75 each on average), the
-// modifier and the absorption (a negative one adds to R). With each of them within +-2000 an
-// input stays below about 1400 wound rolls and a million draws, milliseconds per run. Every other
-// answer (sub-area, wound die, strength, toughness, menus) takes any 32-bit value. With the game
-// master's own dice every roll is an answer, so the input itself bounds the work: no bound there.
-constexpr std::int32_t kAnswerBound = 2000;
+using skada::WideInt;
+using skada::fuzzing::BudgetedChance;
+using skada::fuzzing::WatchedSink;
 
-bool withinBound(std::int32_t value) { return value >= -kAnswerBound && value <= kAnswerBound; }
-
-// Reads the answers in the order the dialogue asks for them, the same way the dialogue reads
-// them: a bad answer drops the rest of its line and the question is asked again. Returns false
-// if one of the four answers above lies beyond the bound.
-bool workIsBounded(std::string_view bytes) {
-  skada::StringSource source(bytes);
-  skada::Input in(source);
-  auto answer = [&in](std::int32_t& value) {
-    for (;;) {
-      switch (in.readNumber(value)) {
-        case skada::ReadResult::number: return true;
-        case skada::ReadResult::endOfInput: return false;
-        case skada::ReadResult::notANumber: in.discardLine(); break;
-      }
-    }
-  };
-  std::int32_t damageType = 0, lethal = 0, location = 0, area = 0, subArea = 0, armour = 0;
-  std::int32_t absorption = 0, damage = 0, dice = 0, modifier = 0;
-  if (!answer(damageType)) return true;
-  if (damageType == 1 && !answer(lethal)) return true;
-  if (!answer(location)) return true;
-  if (location == 4 && !answer(area)) return true;
-  if (location == 5 && !answer(subArea)) return true;
-  if (!answer(armour)) return true;
-  absorption = armour == 2 ? 0 : armour;
-  if (armour == 1 && !answer(absorption)) return true;
-  if (!withinBound(absorption)) return false;
-  if (!answer(damage)) return true;
-  if (!withinBound(damage)) return false;
-  if (damage > 0) return true;
-  if (!answer(dice)) return true;
-  if (!withinBound(dice)) return false;
-  if (!answer(modifier)) return true;
-  return withinBound(modifier);
-}
-
-struct Outcome {
-  int status = 0;
-  std::string out;
-  std::string err;
-};
+// Draws a run may make: at most a millisecond or so under the sanitizers, the longest report
+// some hundred kilobytes. Enough for a dozen bone checks of a hundred dice, or hundreds of
+// wound rolls.
+constexpr std::int64_t kDrawBudget = 1 << 11;
+constexpr std::uint32_t kSeed = 20240601;
+constexpr std::uint64_t kSimulatedHits = 3;
 
 enum class Mode { seeded, manualDice, manualJson, simulated };
 
-Outcome consult(std::string_view bytes, Mode mode) {
-  static constexpr std::string_view kSeeded[] = {"--seed", "20240601"};
-  static constexpr std::string_view kManual[] = {"--manual-dice"};
-  static constexpr std::string_view kManualJson[] = {"--manual-dice", "--json"};
-  static constexpr std::string_view kSimulated[] = {"--seed", "20240601", "--simulate", "3"};
-  skada::StringSource in(bytes);
-  skada::StringSink out;
-  skada::StringSink err;
-  Outcome outcome;
-  std::span<const std::string_view> arguments = kSeeded;
-  if (mode == Mode::manualDice) arguments = kManual;
-  if (mode == Mode::manualJson) arguments = kManualJson;
-  if (mode == Mode::simulated) arguments = kSimulated;
-  outcome.status = skada::runProgram(arguments, {in, out, err, std::string_view()}, 0);
-  outcome.out = std::move(out.text);
-  outcome.err = std::move(err.text);
-  return outcome;
+struct Run {
+  WatchedSink sink;
+  bool finished = false;  // with its whole report or summary
+  bool spent = false;     // ended for its budget
+  std::optional<skada::ConsultedHit> hit;  // every question answered: the report began
+  std::int64_t damageDice = 0;
+  std::string json;  // the record, in the JSON mode
+};
+
+void consult(std::string_view bytes, Mode mode, Run& run) {
+  skada::StringSource source(bytes);
+  skada::Input in(source);
+  skada::Output out(run.sink);
+  skada::Console console{in, out, std::string_view()};
+  skada::RandomSource random;
+  random.seedRandom(kSeed);
+  skada::DrawnChance drawn(random);
+  skada::ManualChance manual(console);
+  const bool ownDice = mode == Mode::manualDice || mode == Mode::manualJson;
+  BudgetedChance chance(ownDice ? static_cast<skada::Chance&>(manual) : drawn, kDrawBudget,
+                        ownDice ? BudgetedChance::Charge::byAnswers : BudgetedChance::Charge::byDraws);
+  if (mode == Mode::simulated) {
+    run.finished = skada::runSimulation(console, chance, kSimulatedHits, {}) == skada::ConsultationEnd::done;
+  } else {
+    // As runConsultation, with the answers kept for the checks.
+    skada::Dialogue dialogue(console);
+    skada::ConsultedHit hit;
+    if (skada::askAndDrawHit(dialogue, chance, hit)) {
+      out.flush();
+      run.sink.mark();
+      run.hit = hit;
+      if (mode == Mode::manualJson) {
+        skada::StringSink document;
+        {
+          skada::Output json(document);
+          skada::JsonHitRecord record(
+              json, {.answers = &hit.answers, .location = hit.location, .damageDiceSum = hit.damageDiceSum, .seed = {}});
+          run.finished = skada::resolveStruckHit(chance, record, hit.answers, hit.location.subArea,
+                                                 hit.totalDamage) == skada::HitEnd::done;
+        }
+        run.json = std::move(document.text);
+      } else {
+        skada::ConsoleHitReport report(out);
+        run.finished = skada::resolveStruckHit(chance, report, hit.answers, hit.location.subArea, hit.totalDamage) ==
+                       skada::HitEnd::done;
+      }
+    }
+  }
+  out.flush();
+  run.spent = chance.spent();
+  run.damageDice = chance.damageDice().value_or(0);
 }
 
 [[noreturn]] void fail(const char* what) {
@@ -103,40 +111,93 @@ Outcome consult(std::string_view bytes, Mode mode) {
   std::abort();
 }
 
-constexpr std::string_view kReminder = "Kom ihåg utmattning! \n";
-constexpr std::string_view kInputEnded = "skada: indata tog slut innan alla frågor var besvarade.\n";
+std::string decimal(WideInt value) {
+  std::string digits;
+  const bool negative = value < 0;
+  do {
+    const int digit = int(value % 10);
+    digits.insert(digits.begin(), char('0' + (negative ? -digit : digit)));
+    value /= 10;
+  } while (value != 0);
+  return negative ? "-" + digits : digits;
+}
+
+// The total damage of an asked hit, worked out from its answers in 128 bits, where no answer can
+// make it wrap.
+WideInt totalDamageOf(const Run& run) {
+  const skada::HitAnswers& answers = run.hit->answers;
+  const skada::DamageAnswer& damage = answers.damage;
+  WideInt total = damage.typed > 0 ? WideInt(damage.typed) : WideInt(damage.typed) + run.damageDice + damage.modifier;
+  if (answers.quickAttackChoice == 2) total /= 2;
+  return total;
+}
+
+// A whole number of a record as it must stand there: a number within 2^53, beyond it a string.
+bool recordHolds(const nlohmann::json& field, WideInt value) {
+  constexpr WideInt kExact = WideInt(1) << 53;
+  if (value >= -kExact && value <= kExact) return field.is_number_integer() && WideInt(field.get<std::int64_t>()) == value;
+  return field.is_string() && field.get<std::string>() == decimal(value);
+}
+
+// A finished record is one document on one line, with the damage of the hit.
+void checkRecord(const Run& run) {
+  if (!run.finished) return;
+  if (!run.json.ends_with("}\n") || run.json.find('\n') != run.json.size() - 1) fail("a record is not one line");
+  const nlohmann::json record = nlohmann::json::parse(run.json, nullptr, false);
+  if (record.is_discarded()) fail("a record that is not JSON");
+  const WideInt total = totalDamageOf(run);
+  if (!recordHolds(record["totalDamage"], total) || !recordHolds(record["reducedDamage"], total - run.hit->answers.absorption)) {
+    fail("a record does not give the total and reduced damage");
+  }
+}
+
+// The summary and knockback lines of an asked hit, worked out from its answers in 128 bits.
+void checkReport(const Run& run) {
+  const skada::HitAnswers& answers = run.hit->answers;
+  const WideInt total = totalDamageOf(run);
+  const WideInt reduced = total - answers.absorption;
+  const std::string summary = "Delområde : " + std::string(skada::subAreaName(run.hit->location.subArea)) +
+                              "\nTotal skada: " + decimal(total) + "\nReducerad skada: " + decimal(reduced) + "\n";
+  if (!run.sink.head().starts_with(summary)) fail("the summary does not give the total and reduced damage");
+  if (!run.finished) return;
+
+  const WideInt sum = WideInt(answers.strength) + answers.toughness;
+  std::string knockback;
+  WideInt metres = 0;
+  if (total > sum) {
+    metres = (total - sum) / 5 + 1;
+    knockback = "Försvararen flyger bak " + decimal(metres) + "m. Och faller till marken.\n";
+  } else if (total > sum / 2) {
+    metres = (total - sum / 2) / 5 + 1;
+    knockback = "Försvararen knuffas tillbaka " + decimal(metres) + "m. I öppningsavstånd.\n";
+  }
+  if (!knockback.empty() && metres < 1) fail("a knockback of less than a metre");
+  if (!run.sink.tail().ends_with(knockback + "Kom ihåg utmattning! \n")) {
+    fail("a finished report does not end with its knockback and the reminder");
+  }
+}
 
 void checkRuns(std::string_view bytes, Mode mode) {
-  Outcome first = consult(bytes, mode);
-  switch (first.status) {
-    case skada::kExitDone:
-      if (mode == Mode::manualJson) {
-        if (!first.out.ends_with("}\n") || !nlohmann::json::accept(first.out)) {
-          fail("a record that is not one JSON document");
-        }
-        if (!first.err.empty()) fail("a finished record wrote to standard error");
-        break;
-      }
-      if (mode != Mode::simulated && !first.out.ends_with(kReminder)) {
-        fail("a finished consultation does not end with the reminder");
-      }
-      if (mode == Mode::simulated && first.out.find("Utfall av 3 träffar\n") == std::string::npos) {
-        fail("a finished simulation has no summary");
-      }
-      if (!first.err.empty()) fail("a finished consultation wrote to standard error");
-      break;
-    case skada::kExitInputEnded:
-      if (first.err != kInputEnded) fail("the input ended without the notice on standard error");
-      if (first.out.find("Kom ihåg") != std::string::npos) fail("a report after the input ended");
-      if (mode == Mode::manualJson && !first.out.empty()) fail("a partial record after the input ended");
-      break;
-    default:
-      fail("an exit status other than 0 or 1 for a consultation");
+  Run first;
+  consult(bytes, mode, first);
+  if (first.sink.sawEscape()) fail("an escape byte without screen clearing");
+  if (mode == Mode::simulated) {
+    if (first.finished && first.sink.tail().find("Utfall av 3 träffar\n") == std::string::npos) {
+      fail("a finished simulation has no summary");
+    }
+  } else if (first.hit && mode == Mode::manualJson) {
+    checkRecord(first);
+  } else if (first.hit) {
+    checkReport(first);
   }
-  if (first.out.find('\x1b') != std::string::npos) fail("an escape byte without screen clearing");
+  if (!first.finished && !first.spent && first.sink.tail().ends_with("Kom ihåg utmattning! \n")) {
+    fail("a reminder after the input ended");
+  }
 
-  Outcome second = consult(bytes, mode);
-  if (second.status != first.status || second.out != first.out || second.err != first.err) {
+  Run second;
+  consult(bytes, mode, second);
+  if (second.finished != first.finished || second.spent != first.spent || !second.sink.sameBytesAs(first.sink) ||
+      second.json != first.json) {
     fail("the same input gave a different run");
   }
 }
@@ -144,10 +205,9 @@ void checkRuns(std::string_view bytes, Mode mode) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   checkRuns(bytes, Mode::manualDice);
   checkRuns(bytes, Mode::manualJson);
-  if (!workIsBounded(bytes)) return 0;
   checkRuns(bytes, Mode::seeded);
   checkRuns(bytes, Mode::simulated);
   return 0;

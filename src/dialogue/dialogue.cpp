@@ -29,7 +29,8 @@ bool Dialogue::ask(std::span<const std::string_view> prompt, std::int32_t& answe
   }
 }
 
-bool Dialogue::askBetween(std::string_view prompt, std::int64_t lowest, std::int64_t highest, std::int64_t& answer) {
+bool Dialogue::askBetween(std::string_view prompt, std::int64_t lowest, std::int64_t highest, std::int64_t& answer,
+                          std::string_view outsideNotice) {
   for (;;) {
     console_.out.text(prompt);
     std::int64_t read = 0;
@@ -41,7 +42,7 @@ bool Dialogue::askBetween(std::string_view prompt, std::int64_t lowest, std::int
       return true;
     }
     console_.in.discardLine();  // as after any bad answer: what else the line holds goes too
-    console_.out.text(kNotANumberNotice);
+    console_.out.text(outsideNotice);
   }
 }
 

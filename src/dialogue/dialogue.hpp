@@ -27,9 +27,10 @@ class Dialogue {
   bool ask(std::initializer_list<std::string_view> prompt, std::int32_t& answer) {
     return ask(std::span<const std::string_view>(prompt.begin(), prompt.size()), answer);
   }
-  // A whole number from `lowest` to `highest`, read in 64 bits; an answer outside them gets the
-  // same notice as any bad answer, and the question again.
-  bool askBetween(std::string_view prompt, std::int64_t lowest, std::int64_t highest, std::int64_t& answer);
+  // A whole number from `lowest` to `highest`, read in 64 bits; an answer outside them gets
+  // `outsideNotice` (by default the notice of any bad answer), and the question again.
+  bool askBetween(std::string_view prompt, std::int64_t lowest, std::int64_t highest, std::int64_t& answer,
+                  std::string_view outsideNotice = kNotANumberNotice);
 
  private:
   enum class Read { answer, badAnswer, ended };

@@ -5,25 +5,29 @@
 
 namespace skada {
 
-void ManualChance::appendNumber(std::int64_t number) {
+namespace {
+
+void appendNumber(std::string& text, std::int64_t number) {
   char digits[24];
   auto [end, error] = std::to_chars(digits, digits + sizeof digits, number);
   (void)error;  // 24 places hold every 64-bit number
-  prompt_.append(digits, end);
+  text.append(digits, end);
 }
+
+}  // namespace
 
 void ManualChance::beginPrompt(std::string_view dice, std::int64_t count, std::string_view purpose) {
   prompt_.assign("Slå ");
   prompt_.append(dice);
-  appendNumber(count);
+  appendNumber(prompt_, count);
   if (dice == "OB") prompt_.append("T6");
   prompt_.append(" för ");
   prompt_.append(purpose);
 }
 
-std::int64_t ManualChance::answerBetween(std::int64_t lowest, std::int64_t highest) {
+std::int64_t ManualChance::answerBetween(std::int64_t lowest, std::int64_t highest, std::string_view outsideNotice) {
   std::int64_t answer = lowest;
-  if (!stopped() && !dialogue_.askBetween(prompt_, lowest, highest, answer)) stop();
+  if (!stopped() && !dialogue_.askBetween(prompt_, lowest, highest, answer, outsideNotice)) stop();
   return answer;
 }
 
@@ -39,9 +43,9 @@ int ManualChance::woundRoll(std::int32_t woundDie, WoundRollNumber which) {
   // A negative die d rolls 1 to -d, as the drawn roll does.
   const std::int64_t sides = woundDie < 0 ? -std::int64_t(woundDie) : std::int64_t(woundDie);
   beginPrompt("T", sides, "sår ");
-  appendNumber(which.number);
+  appendNumber(prompt_, which.number);
   prompt_.append(" av ");
-  appendNumber(which.of);
+  appendNumber(prompt_, which.of);
   prompt_.append(": ");
   // The seam's rolls are ints: a die of 2^31 sides (only -2^31 has one) stops a face short.
   const std::int64_t highest = sides < std::numeric_limits<int>::max() ? sides : std::numeric_limits<int>::max();
@@ -52,8 +56,14 @@ std::int64_t ManualChance::openDice(std::int64_t count, std::string_view purpose
   if (count <= 0 || stopped()) return 0;  // no dice, nothing to roll
   beginPrompt("OB", count, purpose);
   prompt_.append(": ");
-  // Every open-ended die counts at least 1: a six is rolled again as two dice.
-  return answerBetween(count, std::numeric_limits<std::int64_t>::max());
+  // Every open-ended die counts at least 1: a six is rolled again as two dice. A total outside
+  // its range is refused with a notice that names the range.
+  outsideNotice_.assign("Svara med ett heltal från ");
+  appendNumber(outsideNotice_, count);
+  outsideNotice_.append(" till ");
+  appendNumber(outsideNotice_, kMostOpenDiceTotal);
+  outsideNotice_.append(".\n");
+  return answerBetween(count, kMostOpenDiceTotal, outsideNotice_);
 }
 
 }  // namespace skada

@@ -28,13 +28,15 @@ class ManualChance final : public Chance {
   int tenSided(std::string_view purpose);
   // Starts the prompt "Slå <dice> för <purpose>" in prompt_; the caller adds the rest.
   void beginPrompt(std::string_view dice, std::int64_t count, std::string_view purpose);
-  void appendNumber(std::int64_t number);
-  // The answer to prompt_ from `lowest` to `highest`; at the end of input the source stops and
-  // the answer is `lowest`, which nothing reads.
-  std::int64_t answerBetween(std::int64_t lowest, std::int64_t highest);
+  // The answer to prompt_ from `lowest` to `highest`, an answer outside them refused with
+  // `outsideNotice`; at the end of input the source stops and the answer is `lowest`, which
+  // nothing reads.
+  std::int64_t answerBetween(std::int64_t lowest, std::int64_t highest,
+                             std::string_view outsideNotice = kNotANumberNotice);
 
   Dialogue dialogue_;
   std::string prompt_;
+  std::string outsideNotice_;
 };
 
 }  // namespace skada

@@ -28,8 +28,10 @@ void ValueCounts::add(WideInt value) {
   ++count_;
   sum_ += value;
   if (value >= 0 && value < WideInt(kTabled)) {
-    if (tabled_.empty()) tabled_.resize(kTabled);
+    // The table grows to the values seen: a short simulation of small figures clears no more.
+    if (std::size_t(value) >= tabled_.size()) tabled_.resize(std::min(kTabled, 2 * std::size_t(value) + 64));
     ++tabled_[std::size_t(value)];
+    tabledEnd_ = std::max(tabledEnd_, std::size_t(value) + 1);
     return;
   }
   ++others_[value];
@@ -44,7 +46,7 @@ WideInt ValueCounts::percentile(int percent) const {
     reached += other->second;
     if (reached >= rank) return other->first;
   }
-  for (std::size_t value = 0; value < tabled_.size(); ++value) {
+  for (std::size_t value = 0; value < tabledEnd_; ++value) {
     reached += tabled_[value];
     if (reached >= rank) return WideInt(value);
   }
@@ -57,9 +59,7 @@ WideInt ValueCounts::percentile(int percent) const {
 
 WideInt ValueCounts::maximum() const {
   if (!others_.empty() && others_.rbegin()->first >= 0) return others_.rbegin()->first;
-  for (std::size_t value = tabled_.size(); value-- > 0;) {
-    if (tabled_[value] != 0) return WideInt(value);
-  }
+  if (tabledEnd_ != 0) return WideInt(tabledEnd_ - 1);
   return others_.empty() ? 0 : others_.rbegin()->first;
 }
 

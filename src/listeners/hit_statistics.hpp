@@ -40,7 +40,8 @@ class ValueCounts {
 
  private:
   static constexpr std::size_t kTabled = 4096;
-  std::vector<std::uint64_t> tabled_;  // values 0 to kTabled - 1, made at the first value
+  std::vector<std::uint64_t> tabled_;  // values 0 up to at most kTabled - 1, as far as they came
+  std::size_t tabledEnd_ = 0;          // one past the highest value tabled: the summary reads no further
   std::map<WideInt, std::uint64_t> others_;
   std::uint64_t count_ = 0;
   WideInt sum_ = 0;

@@ -8,6 +8,15 @@
 
 namespace skada {
 
+// The most a sum of open-ended dice comes to; the least is the number of dice. The game master's
+// own sums are refused above it; the generator adds at most 5 a draw, some 2 x 10^14 draws
+// (days of them) to get there. Every figure a total within it feeds stays exact: the total
+// damage (with a 32-bit typed damage and modifier) and the reduced damage (less a 32-bit
+// absorption) stay below 2^51 in 64 bits, and so do the knockback's differences with strength
+// plus toughness; a bone check or severing check rolls at most some 10^14 dice; and a tally
+// (unit and rolls below 2^48, amounts at most 2^10) stays below 2^110 in its 128 bits.
+inline constexpr std::int64_t kMostOpenDiceTotal = 1'000'000'000'000'000;
+
 // Which wound roll of a hit is made: roll `number` of `of`, counted from 1.
 struct WoundRollNumber {
   std::int64_t number = 1;
@@ -29,7 +38,8 @@ class Chance {
   virtual int woundRoll(std::int32_t woundDie, WoundRollNumber which) = 0;
   // The organ struck in the belly, 0 to 9.
   virtual int organDraw() = 0;
-  // The total of `count` open-ended six-sided dice (0 for none, and for a count below 0);
+  // The total of `count` open-ended six-sided dice (0 for none, and for a count below 0), at most
+  // kMostOpenDiceTotal;
   // `purpose` names what they are rolled for: "skadan", "tänder", "avhuggning" or the name of
   // a bone check such as "Benpipa".
   virtual std::int64_t openDice(std::int64_t count, std::string_view purpose) = 0;

@@ -132,7 +132,8 @@ TEST(ManualDice, AsksNothingThatDecidesNothing) {
 
 TEST(ManualDice, RefusesAnAnswerOutsideTheDieAndAsksAgain) {
   // T10 for the area: 0, 11, a word and -1 are refused (the 7 after -1 goes with its line, as
-  // after any bad answer); OB3T6 refuses a total of 2; a T4 wound roll refuses 5 and 0.
+  // after any bad answer); OB3T6 refuses a total of 2, naming its range; a T4 wound roll refuses
+  // 5 and 0.
   Consulted run = consultManually(
       "2\n1\n0\n11\nett\n-1 7\n1\n5\n2\n0\n3\n0\n2\n12\n-4\n1\n10\n10\n5\n0\n4\n");
   EXPECT_EQ(run.end, ConsultationEnd::done);
@@ -142,10 +143,38 @@ TEST(ManualDice, RefusesAnAnswerOutsideTheDieAndAsksAgain) {
                           "Slå T10 för delområde: <CLS>"),
             std::string::npos);
   const std::string damage = "Slå OB3T6 för skadan: ";
-  EXPECT_NE(run.text.find(damage + notice + damage + "1: Utan"), std::string::npos);
+  EXPECT_NE(run.text.find(damage + "Svara med ett heltal från 3 till 1000000000000000.\n" + damage + "1: Utan"),
+            std::string::npos);
   const std::string wound = "Slå T4 för sår 1 av 1: ";
   EXPECT_NE(run.text.find(wound + notice + wound + notice + wound), std::string::npos);
   EXPECT_NE(run.text.find("Delområde : Skalle\nTotal skada: 12\n"), std::string::npos);
+}
+
+TEST(ManualDice, ASumOfDiceBeyondItsRangeIsRefusedAndOneAtItsEdgeFeedsEveryFigureExactly) {
+  // A crushing blow typed onto the skull, absorption -2^31, damage 0 with 3 dice and +2^31 - 1,
+  // no wound rolls (aim-point answer 0), strength and toughness -2^31. The total of the dice:
+  // 2^63 is no 64-bit number at all; 2^63 - 1 (which once wrapped the total damage) and
+  // 10^15 + 1 lie above the range, 2 below it; 10^15 is taken.
+  Consulted run = consultManually(
+      "2\n5\n2\n1\n-2147483648\n0\n3\n2147483647\n"
+      "9223372036854775808\n9223372036854775807\n1000000000000001\n2\n1000000000000000\n"
+      "0\n1\n-2147483648\n-2147483648\n");
+  EXPECT_EQ(run.end, ConsultationEnd::done);
+  const std::string dice = "Slå OB3T6 för skadan: ";
+  const std::string outside = "Svara med ett heltal från 3 till 1000000000000000.\n";
+  EXPECT_NE(run.text.find("Skriv in modifiering : " + dice + "Svara med ett heltal.\n" + dice + outside + dice +
+                          outside + dice + outside + dice + "1: Utan målpunkter.\n"),
+            std::string::npos);
+  // Total 10^15 + 2^31 - 1, reduced 2^31 more; U = R / 10 + 1 = 100000429496730 and the skull's
+  // base amounts are 2U, 3U and none; strength plus toughness is -2^32, so the defender flies
+  // (10^15 + 2^31 - 1 + 2^32) / 5 + 1 metres.
+  EXPECT_TRUE(run.text.ends_with("Delområde : Skalle\nTotal skada: 1000002147483647\n"
+                                 "Reducerad skada: 1000004294967295\n"
+                                 "Trauma        : 200000858993460\nSmärta        : 300001288490190\n"
+                                 "Blödningstakt : 0\n"
+                                 "Försvararen flyger bak 200001288490189m. Och faller till marken.\n"
+                                 "Kom ihåg utmattning! \n"))
+      << run.text;
 }
 
 TEST(ManualDice, TheInputEndingAtADieQuestionEndsTheRun) {

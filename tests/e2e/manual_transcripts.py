@@ -8,7 +8,7 @@ draw of 0), and a sum of open-ended dice is their total.
 
 from skada_run import (ABSORPTION_PROMPT, AIM_MENU, AREA_MENU, CLEAR, DAMAGE_PROMPT,
                        DAMAGE_TYPE_MENU, DICE_PROMPT, LETHAL_MENU, LOCATION_MENU, MODIFIER_PROMPT,
-                       QUICK_MENU, REMINDER, STRENGTH_PROMPT, SUB_AREA_PROMPT, TOUGHNESS_PROMPT,
+                       NOT_A_NUMBER, QUICK_MENU, REMINDER, STRENGTH_PROMPT, SUB_AREA_PROMPT, TOUGHNESS_PROMPT,
                        WEAPON_STUCK, Ask, Consultation, Text, armour_question, pushed, summary,
                        tally, thrown)
 
@@ -22,6 +22,18 @@ def wound_die(sides, number, of):
 
 def open_dice(count, purpose):
     return f"Slå OB{count}T6 för {purpose}: "
+
+
+MOST_OPEN_DICE_TOTAL = 10**15
+
+
+def outside_notice(prompt):
+    """What a whole number outside the question's range gets: a sum of open-ended dice names its
+    range, from the number of dice up; a single die, the notice of any bad answer."""
+    if not prompt.startswith("Slå OB"):
+        return NOT_A_NUMBER
+    count = int(prompt[len("Slå OB"):prompt.index("T6")])
+    return f"Svara med ett heltal från {count} till {MOST_OPEN_DICE_TOTAL}.\n"
 
 
 # The lethal cut typed onto the neck: the damage dice come to 44, the wound rolls are 7, 10, 6

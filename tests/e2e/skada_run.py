@@ -111,11 +111,11 @@ class Consultation:
         """Where the question with `prompt` stands among the questions."""
         return [step.prompt for step in self.asks()].index(prompt)
 
-    def render(self, clear="", repeat_at=None, repeats=1, answered=None):
+    def render(self, clear="", repeat_at=None, repeats=1, answered=None, notice=NOT_A_NUMBER):
         """The expected standard output.
 
         `clear` stands where the screen is cleared ("" on a pipe). With `repeat_at` = k the
-        k-th question (from 0) got `repeats` bad answers first: its prompt, then the notice and
+        k-th question (from 0) got `repeats` bad answers first: its prompt, then `notice` and
         its prompt again for each of them. With `answered` = k the input ends after k answers:
         everything up to and including the prompt of question k, and no report.
         """
@@ -129,7 +129,7 @@ class Consultation:
             else:
                 out.append(step.prompt)
                 if asked == repeat_at:
-                    out.append((NOT_A_NUMBER + step.prompt) * repeats)
+                    out.append((notice + step.prompt) * repeats)
                 if asked == answered:
                     return "".join(out)
                 asked += 1

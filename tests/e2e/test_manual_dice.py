@@ -9,7 +9,9 @@ import unittest
 
 import manual_transcripts
 import skada_run
-from skada_run import CLEAR_SEQUENCE, INPUT_ENDED, RUNNER, run, run_on_terminal
+from skada_run import (AIM_MENU, CLEAR, CLEAR_SEQUENCE, DAMAGE_PROMPT, DAMAGE_TYPE_MENU, DICE_PROMPT,
+                       INPUT_ENDED, LOCATION_MENU, MODIFIER_PROMPT, NOT_A_NUMBER, QUICK_MENU, RUNNER,
+                       SUB_AREA_PROMPT, Ask, Consultation, armour_question, run, run_on_terminal)
 
 EXE = skada_run.executable()
 
@@ -43,11 +45,35 @@ class OwnDice(unittest.TestCase):
         # 0 is below every die and every total, and a word is no number at all.
         consultation = manual_transcripts.CUT_NECK
         for index in die_questions(consultation):
-            for bad in ["0", "ett"]:
+            prompt = consultation.asks()[index].prompt
+            for bad, notice in [("0", manual_transcripts.outside_notice(prompt)), ("ett", NOT_A_NUMBER)]:
                 with self.subTest(question=index, answer=bad):
                     done = run(EXE, ["--manual-dice"], consultation.input_with(index, [bad]))
-                    self.assertEqual(done.text, consultation.render(repeat_at=index))
+                    self.assertEqual(done.text, consultation.render(repeat_at=index, notice=notice))
                     self.assertEqual(done.status, 0)
+
+    def test_a_total_of_dice_beyond_its_range_is_refused_naming_the_range(self):
+        # A crushing blow typed onto the skull with three dice and +23: the total 2^63 - 1 (which
+        # once wrapped the total damage), then 1 twice, are refused; 12 is taken, and the input
+        # ends at the quick attack.
+        dice = manual_transcripts.open_dice(3, "skadan")
+        consultation = Consultation("the total beyond its range", 0, (
+            Ask(DAMAGE_TYPE_MENU, "2"), CLEAR,
+            Ask(LOCATION_MENU, "5"), Ask(SUB_AREA_PROMPT, "2"), CLEAR,
+            Ask(armour_question("Skalle"), "2"), CLEAR, CLEAR,
+            Ask(DAMAGE_PROMPT, "0"), Ask(DICE_PROMPT, "3"), Ask(MODIFIER_PROMPT, "23"),
+            Ask(dice, "12"),
+            Ask(AIM_MENU, "10"), CLEAR,
+            Ask(QUICK_MENU, "1"),
+        ))
+        typed = "2\n5\n2\n2\n0\n3\n23\n9223372036854775807\n1\n1\n12\n10\n"
+        done = run(EXE, ["--manual-dice"], typed)
+        notice = "Svara med ett heltal från 3 till 1000000000000000.\n"
+        expected = consultation.render(repeat_at=consultation.question_index(dice), repeats=3, notice=notice,
+                                       answered=consultation.question_index(QUICK_MENU))
+        self.assertEqual(done.text, expected)
+        self.assertEqual(done.err.decode("utf-8"), INPUT_ENDED)
+        self.assertEqual(done.status, 1)
 
     def test_a_die_above_its_faces_is_refused(self):
         consultation = manual_transcripts.CRUSH_SKULL

@@ -245,13 +245,32 @@ TEST(Consultation, TheEndOfInputStopsWithoutAReport) {
   }
 }
 
-TEST(Consultation, LargeNumbersDoNotWrap) {
-  // 2147483647 through an absorption of -2147483648, strength and toughness at the extremes.
-  ScriptedChance chance;
-  Consulted run = consult("4\n0\n-2147483648\n2147483647\n1\n1\n-2147483648\n-2147483648\n", chance);
-  EXPECT_EQ(report(run),
-            "Delområde : FEL!!!!!!!\nTotal skada: 2147483647\nReducerad skada: 4294967295\n"
-            "Försvararen flyger bak 1288490189m. Och faller till marken.\nKom ihåg utmattning! \n");
+TEST(Consultation, AnswersAtTheEdgesOfTheirRangeDoNotWrap) {
+  struct Case {
+    const char* answers;
+    const char* report;
+  };
+  const Case cases[] = {
+      // 2147483647 through an absorption of -2147483648, strength and toughness at the extremes.
+      {"4\n0\n-2147483648\n2147483647\n1\n1\n-2147483648\n-2147483648\n",
+       "Delområde : FEL!!!!!!!\nTotal skada: 2147483647\nReducerad skada: 4294967295\n"
+       "Försvararen flyger bak 1288490189m. Och faller till marken.\nKom ihåg utmattning! \n"},
+      // The same onto the skull, crushing, with no wound rolls (die 0): U = 429496730, and the
+      // skull's base amounts are 2U, 3U and none.
+      {"2\n5\n2\n-2147483648\n2147483647\n0\n1\n-2147483648\n-2147483648\n",
+       "Delområde : Skalle\nTotal skada: 2147483647\nReducerad skada: 4294967295\n"
+       "Trauma        : 858993460\nSmärta        : 1288490190\nBlödningstakt : 0\n"
+       "Försvararen flyger bak 1288490189m. Och faller till marken.\nKom ihåg utmattning! \n"},
+      // Damage -2^31 and modifier -2^31 halved by a quick attack to -2^31, less an absorption of
+      // 2^31 - 1: U = -429496728; strength and toughness 2^31 - 1 leave no knockback.
+      {"2\n5\n2\n2147483647\n-2147483648\n0\n-2147483648\n0\n2\n2147483647\n2147483647\n",
+       "Delområde : Skalle\nTotal skada: -2147483648\nReducerad skada: -4294967295\n"
+       "Trauma        : -858993456\nSmärta        : -1288490184\nBlödningstakt : 0\nKom ihåg utmattning! \n"},
+  };
+  for (const Case& c : cases) {
+    ScriptedChance chance;
+    EXPECT_EQ(report(consult(c.answers, chance)), c.report) << c.answers;
+  }
 }
 
 }  // namespace

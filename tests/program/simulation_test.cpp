@@ -130,6 +130,11 @@ TEST(Simulation, PercentilesMeansAndSharesRoundAsStated) {
   EXPECT_EQ(values.percentile(50), 3);  // 5th of -7, 0, 1, 3, 3, 3, 3, 3, 3, 5000
   EXPECT_EQ(values.percentile(90), 3);  // 9th
   EXPECT_EQ(values.maximum(), 5000);
+  ValueCounts rising;  // the table grows as larger values come, up to its last entry
+  for (int v : {1, 2000, 100, 4095}) rising.add(v);
+  EXPECT_EQ(rising.percentile(50), 100);
+  EXPECT_EQ(rising.percentile(75), 2000);
+  EXPECT_EQ(rising.maximum(), 4095);
   ValueCounts negatives;
   for (int v : {-5, -9}) negatives.add(v);
   EXPECT_EQ(negatives.maximum(), -5);
