@@ -1,11 +1,13 @@
-# Installing skada with its manual page, and the Debian package that carries both; on Windows
-# the ZIP to download, with skada.exe, a short Swedish read-me and the manual as plain text.
+# Installing skada with its manual page and the schema of its JSON records, and the Debian package
+# that carries them; on Windows the ZIP to download, with skada.exe, a short Swedish read-me, the
+# manual as plain text and the schema.
 include(GNUInstallDirs)
 
 if(WIN32)
   # Everything side by side at the top of the unpacked folder, where a double click finds it.
   install(TARGETS skada RUNTIME DESTINATION .)
   install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows/LÄSMIG.txt DESTINATION .)
+  install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/schema/skada-record.schema.json DESTINATION .)
   # The manual page cannot be read on Windows: it goes along as text, made by groff as man does.
   find_program(SKADA_GROFF groff REQUIRED)
   set(manual ${CMAKE_CURRENT_SOURCE_DIR}/man/skada.1)
@@ -29,6 +31,8 @@ else()
     set(manual ${CMAKE_CURRENT_BINARY_DIR}/skada.1.gz)
   endif()
   install(FILES ${manual} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  # The schema of the --json records, for whoever reads them.
+  install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/schema/skada-record.schema.json DESTINATION ${CMAKE_INSTALL_DATADIR}/skada)
 endif()
 
 set(CPACK_PACKAGE_NAME "skada")

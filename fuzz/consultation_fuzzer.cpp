@@ -1,15 +1,16 @@
 // libFuzzer target: arbitrary bytes typed as the whole input of one hit.
 //
 // The bytes are the answers of a consultation with the generator from a fixed seed, of one with
-// the game master's own dice (where the same bytes also answer the dice questions) and of a
-// simulation of three hits, each read by the console's own number reader. Every answer may take
+// the game master's own dice (where the same bytes also answer the dice questions), of that one
+// again as a JSON record, and of a simulation of three hits, each read by the console's own number reader. Every answer may take
 // any value it reads as: what bounds a run is the chance elements it may draw (BudgetedChance),
 // not its numbers. Besides the sanitizers' findings each run must satisfy, whatever the numbers:
 // the total damage is the typed damage, or the typed damage plus the dice plus the modifier,
 // halved on a quick attack, and the reduced damage is the total less the absorption, both
 // worked out here in 128 bits; a finished report ends with its knockback line (metres of at least
-// 1) and the reminder; a finished simulation has its summary; no escape byte without a screen to
-// clear; and the same input gives the same bytes again.
+// 1) and the reminder; a finished record is one JSON document with the same two figures; a
+// finished simulation has its summary; no escape byte without a screen to clear; and the same
+// input gives the same bytes again.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +18,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include <nlohmann/json.hpp>
 
 #include "budgeted_chance.hpp"
 #include "console/console.hpp"
@@ -26,6 +29,7 @@
 #include "dialogue/hit_questions.hpp"
 #include "dialogue/manual_dice.hpp"
 #include "listeners/console_hit_report.hpp"
+#include "listeners/json_hit_record.hpp"
 #include "program/consultation.hpp"
 #include "program/simulation.hpp"
 #include "rules/drawn_chance.hpp"
@@ -47,7 +51,7 @@ constexpr std::int64_t kDrawBudget = 1 << 11;
 constexpr std::uint32_t kSeed = 20240601;
 constexpr std::uint64_t kSimulatedHits = 3;
 
-enum class Mode { seeded, manualDice, simulated };
+enum class Mode { seeded, manualDice, manualJson, simulated };
 
 struct Run {
   WatchedSink sink;
@@ -55,6 +59,7 @@ struct Run {
   bool spent = false;     // ended for its budget
   std::optional<skada::ConsultedHit> hit;  // every question answered: the report began
   std::int64_t damageDice = 0;
+  std::string json;  // the record, in the JSON mode
 };
 
 void consult(std::string_view bytes, Mode mode, Run& run) {
@@ -66,7 +71,7 @@ void consult(std::string_view bytes, Mode mode, Run& run) {
   random.seedRandom(kSeed);
   skada::DrawnChance drawn(random);
   skada::ManualChance manual(console);
-  const bool ownDice = mode == Mode::manualDice;
+  const bool ownDice = mode == Mode::manualDice || mode == Mode::manualJson;
   BudgetedChance chance(ownDice ? static_cast<skada::Chance&>(manual) : drawn, kDrawBudget,
                         ownDice ? BudgetedChance::Charge::byAnswers : BudgetedChance::Charge::byDraws);
   if (mode == Mode::simulated) {
@@ -79,9 +84,21 @@ void consult(std::string_view bytes, Mode mode, Run& run) {
       out.flush();
       run.sink.mark();
       run.hit = hit;
-      skada::ConsoleHitReport report(out);
-      run.finished = skada::resolveStruckHit(chance, report, hit.answers, hit.subArea, hit.totalDamage) ==
-                     skada::HitEnd::done;
+      if (mode == Mode::manualJson) {
+        skada::StringSink document;
+        {
+          skada::Output json(document);
+          skada::JsonHitRecord record(
+              json, {.answers = &hit.answers, .location = hit.location, .damageDiceSum = hit.damageDiceSum, .seed = {}});
+          run.finished = skada::resolveStruckHit(chance, record, hit.answers, hit.location.subArea,
+                                                 hit.totalDamage) == skada::HitEnd::done;
+        }
+        run.json = std::move(document.text);
+      } else {
+        skada::ConsoleHitReport report(out);
+        run.finished = skada::resolveStruckHit(chance, report, hit.answers, hit.location.subArea, hit.totalDamage) ==
+                       skada::HitEnd::done;
+      }
     }
   }
   out.flush();
@@ -105,15 +122,41 @@ std::string decimal(WideInt value) {
   return negative ? "-" + digits : digits;
 }
 
-// The summary and knockback lines of an asked hit, worked out from its answers in 128 bits,
-// where no answer can make them wrap.
-void checkReport(const Run& run) {
+// The total damage of an asked hit, worked out from its answers in 128 bits, where no answer can
+// make it wrap.
+WideInt totalDamageOf(const Run& run) {
   const skada::HitAnswers& answers = run.hit->answers;
   const skada::DamageAnswer& damage = answers.damage;
   WideInt total = damage.typed > 0 ? WideInt(damage.typed) : WideInt(damage.typed) + run.damageDice + damage.modifier;
   if (answers.quickAttackChoice == 2) total /= 2;
+  return total;
+}
+
+// A whole number of a record as it must stand there: a number within 2^53, beyond it a string.
+bool recordHolds(const nlohmann::json& field, WideInt value) {
+  constexpr WideInt kExact = WideInt(1) << 53;
+  if (value >= -kExact && value <= kExact) return field.is_number_integer() && WideInt(field.get<std::int64_t>()) == value;
+  return field.is_string() && field.get<std::string>() == decimal(value);
+}
+
+// A finished record is one document on one line, with the damage of the hit.
+void checkRecord(const Run& run) {
+  if (!run.finished) return;
+  if (!run.json.ends_with("}\n") || run.json.find('\n') != run.json.size() - 1) fail("a record is not one line");
+  const nlohmann::json record = nlohmann::json::parse(run.json, nullptr, false);
+  if (record.is_discarded()) fail("a record that is not JSON");
+  const WideInt total = totalDamageOf(run);
+  if (!recordHolds(record["totalDamage"], total) || !recordHolds(record["reducedDamage"], total - run.hit->answers.absorption)) {
+    fail("a record does not give the total and reduced damage");
+  }
+}
+
+// The summary and knockback lines of an asked hit, worked out from its answers in 128 bits.
+void checkReport(const Run& run) {
+  const skada::HitAnswers& answers = run.hit->answers;
+  const WideInt total = totalDamageOf(run);
   const WideInt reduced = total - answers.absorption;
-  const std::string summary = "Delområde : " + std::string(skada::subAreaName(run.hit->subArea)) +
+  const std::string summary = "Delområde : " + std::string(skada::subAreaName(run.hit->location.subArea)) +
                               "\nTotal skada: " + decimal(total) + "\nReducerad skada: " + decimal(reduced) + "\n";
   if (!run.sink.head().starts_with(summary)) fail("the summary does not give the total and reduced damage");
   if (!run.finished) return;
@@ -142,6 +185,8 @@ void checkRuns(std::string_view bytes, Mode mode) {
     if (first.finished && first.sink.tail().find("Utfall av 3 träffar\n") == std::string::npos) {
       fail("a finished simulation has no summary");
     }
+  } else if (first.hit && mode == Mode::manualJson) {
+    checkRecord(first);
   } else if (first.hit) {
     checkReport(first);
   }
@@ -151,7 +196,8 @@ void checkRuns(std::string_view bytes, Mode mode) {
 
   Run second;
   consult(bytes, mode, second);
-  if (second.finished != first.finished || second.spent != first.spent || !second.sink.sameBytesAs(first.sink)) {
+  if (second.finished != first.finished || second.spent != first.spent || !second.sink.sameBytesAs(first.sink) ||
+      second.json != first.json) {
     fail("the same input gave a different run");
   }
 }
@@ -161,6 +207,7 @@ void checkRuns(std::string_view bytes, Mode mode) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   checkRuns(bytes, Mode::manualDice);
+  checkRuns(bytes, Mode::manualJson);
   checkRuns(bytes, Mode::seeded);
   checkRuns(bytes, Mode::simulated);
   return 0;

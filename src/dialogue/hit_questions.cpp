@@ -52,22 +52,24 @@ bool askLocation(Dialogue& dialogue, LocationAnswer& location) {
     case 2:
     case 3:
     case 4:
-      location = {.rolled = true, .rollMode = answer - 1, .typedArea = std::nullopt, .subArea = 0};
+      location = {
+          .rolled = true, .rollMode = answer - 1, .typedArea = std::nullopt, .subArea = 0, .menuAnswer = answer};
       return askBodyArea(dialogue, answer == 4, location.typedArea);
     case 5:
-      location = {.rolled = false, .rollMode = 0, .typedArea = std::nullopt, .subArea = 0};
+      location = {.rolled = false, .rollMode = 0, .typedArea = std::nullopt, .subArea = 0, .menuAnswer = answer};
       return dialogue.ask({"Skriv in delområde: "}, location.subArea);
     default:
-      location = {.rolled = false, .rollMode = 0, .typedArea = std::nullopt, .subArea = answer};
+      location = {.rolled = false, .rollMode = 0, .typedArea = std::nullopt, .subArea = answer, .menuAnswer = answer};
       return true;
   }
 }
 
 // The armour answer leads to the absorption; an answer it does not know is the absorption.
 // The question names the struck sub-area, or, where a simulation rolls it for every hit, says so.
-bool askAbsorption(Dialogue& dialogue, std::optional<SubArea> struck, std::int32_t& absorption) {
+// The answer goes into `answer`, what it leads to into `absorption`.
+bool askAbsorption(Dialogue& dialogue, std::optional<SubArea> struck, std::int32_t& answer,
+                   std::int32_t& absorption) {
   Console& console = dialogue.console();
-  std::int32_t answer = 0;
   const bool answered =
       struck ? dialogue.ask({"Finns det någon rustning på område ", subAreaName(*struck), "?\n", "1: Ja\n", "2: Nej\n"},
                             answer)
@@ -93,8 +95,7 @@ bool askDamage(Dialogue& dialogue, DamageAnswer& damage) {
 }
 
 // The aim-points answer leads to the wound die; an answer it does not know is the wound die.
-bool askWoundDie(Dialogue& dialogue, std::int32_t& woundDie) {
-  std::int32_t answer = 0;
+bool askWoundDie(Dialogue& dialogue, std::int32_t& answer, std::int32_t& woundDie) {
   if (!dialogue.ask(kAimPointsMenu, answer)) return false;
   woundDie = answer == 1 ? 10 : answer == 2 ? 6 : answer;
   return true;
@@ -103,13 +104,13 @@ bool askWoundDie(Dialogue& dialogue, std::int32_t& woundDie) {
 // The draws of a single consultation, made as the answers call for them.
 struct DrawAsAsked {
   Chance& chance;
-  SubArea subArea = 0;
-  std::int64_t rolledDamage = 0;
+  HitLocation location;
+  DamageRoll rolledDamage;
 
   // The sub-area the armour question names: the struck one.
   bool located(const HitAnswers& answers, std::optional<SubArea>& named) {
-    subArea = locateHit(chance, answers);
-    named = subArea;
+    location = locateHit(chance, answers);
+    named = location.subArea;
     return !chance.stopped();
   }
   bool damageAnswered(const HitAnswers& answers) {
@@ -149,9 +150,9 @@ bool askHitWith(Dialogue& dialogue, Draws& draws, HitAnswers& answers) {
   if (!draws.located(answers, named)) return false;
   console.clearScreen();
 
-  if (!askAbsorption(dialogue, named, answers.absorption)) return false;
+  if (!askAbsorption(dialogue, named, answers.armourAnswer, answers.absorption)) return false;
   if (!askDamage(dialogue, answers.damage) || !draws.damageAnswered(answers)) return false;
-  if (!askWoundDie(dialogue, answers.woundDie)) return false;
+  if (!askWoundDie(dialogue, answers.aimPointsAnswer, answers.woundDie)) return false;
   console.clearScreen();
 
   if (!dialogue.ask(kQuickAttackMenu, answers.quickAttackChoice)) return false;
@@ -179,10 +180,11 @@ bool askBodyArea(Dialogue& dialogue, bool askArea, std::optional<BodyArea>& type
 }
 
 bool askAndDrawHit(Dialogue& dialogue, Chance& chance, ConsultedHit& hit) {
-  DrawAsAsked draws{chance};
+  DrawAsAsked draws{.chance = chance, .location = {}, .rolledDamage = {}};
   if (!askHitWith(dialogue, draws, hit.answers)) return false;
-  hit.subArea = draws.subArea;
-  hit.totalDamage = afterQuickAttack(draws.rolledDamage, hit.answers.quickAttackChoice);
+  hit.location = draws.location;
+  hit.damageDiceSum = draws.rolledDamage.diceSum;
+  hit.totalDamage = afterQuickAttack(draws.rolledDamage.damage, hit.answers.quickAttackChoice);
   return true;
 }
 

@@ -11,13 +11,16 @@
 #include "dialogue/dialogue.hpp"
 #include "rules/chance.hpp"
 #include "rules/hit_answers.hpp"
+#include "rules/hit_location.hpp"
 
 namespace skada {
 
-// The answers of one hit with the struck sub-area and the total damage drawn as they were asked.
+// The answers of one hit with the struck sub-area and the total damage drawn as they were asked,
+// and the draws and dice that gave them.
 struct ConsultedHit {
   HitAnswers answers;
-  SubArea subArea = 0;
+  HitLocation location;
+  std::optional<std::int64_t> damageDiceSum;  // where the damage was rolled
   std::int64_t totalDamage = 0;
 };
 

@@ -11,6 +11,19 @@
 
 namespace skada {
 
+__extension__ typedef unsigned __int128 WideUnsigned;
+
+void printMean(Output& out, WideInt sum, std::uint64_t count, std::string_view point) {
+  const bool negative = sum < 0;
+  const WideUnsigned magnitude = negative ? 0 - static_cast<WideUnsigned>(sum) : sum;
+  const WideUnsigned hundredths = (magnitude * 200 + count) / (2 * static_cast<WideUnsigned>(count));
+  if (negative && hundredths != 0) out.text("-");
+  out.number(WideInt(hundredths / 100));
+  out.text(point);
+  if (hundredths % 100 < 10) out.text("0");
+  out.number(WideInt(hundredths % 100));
+}
+
 void ValueCounts::add(WideInt value) {
   ++count_;
   sum_ += value;
@@ -125,8 +138,6 @@ void HitStatistics::tallied(const WoundTally& tally) {
 
 namespace {
 
-__extension__ typedef unsigned __int128 WideUnsigned;
-
 // A share of the hits in per cent with one decimal, rounded half up: "12,5 %"; with `aligned`
 // padded to the width of "100,0 %".
 void printShare(Output& out, std::uint64_t part, std::uint64_t whole, bool aligned = false) {
@@ -138,21 +149,10 @@ void printShare(Output& out, std::uint64_t part, std::uint64_t whole, bool align
   out.text(" %");
 }
 
-// A mean with two decimals, rounded half away from zero: "-3,25".
-void printMean(Output& out, WideInt sum, std::uint64_t count) {
-  const bool negative = sum < 0;
-  const WideUnsigned magnitude = negative ? 0 - static_cast<WideUnsigned>(sum) : sum;
-  const WideUnsigned hundredths = (magnitude * 200 + count) / (2 * static_cast<WideUnsigned>(count));
-  if (negative && hundredths != 0) out.text("-");
-  out.number(WideInt(hundredths / 100));
-  out.text(hundredths % 100 < 10 ? ",0" : ",");
-  out.number(WideInt(hundredths % 100));
-}
-
 void printFigures(Output& out, std::string_view label, const ValueCounts& values) {
   out.text(label);
   out.text("medel ");
-  printMean(out, values.sum(), values.count());
+  printMean(out, values.sum(), values.count(), ",");
   out.text(", median ");
   out.number(values.percentile(50));
   out.text(", 10:e percentilen ");
@@ -165,6 +165,22 @@ void printFigures(Output& out, std::string_view label, const ValueCounts& values
 }
 
 }  // namespace
+
+std::vector<const HitStatistics::BoneEvents*> HitStatistics::bonesByBreaks() const {
+  std::vector<const BoneEvents*> bones;
+  for (const BoneEvents& bone : bones_) bones.push_back(&bone);
+  std::stable_sort(bones.begin(), bones.end(),
+                   [](const BoneEvents* a, const BoneEvents* b) { return a->broke.hits > b->broke.hits; });
+  return bones;
+}
+
+std::vector<std::size_t> HitStatistics::woundsByHits() const {
+  std::vector<std::size_t> order(texts_.size());
+  std::iota(order.begin(), order.end(), std::size_t(0));
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return texts_[a].cameUp.hits > texts_[b].cameUp.hits; });
+  return order;
+}
 
 void HitStatistics::print(Output& out, const HitAnswers& answers) const {
   if (hits_ == 0) return;
@@ -186,11 +202,7 @@ void HitStatistics::print(Output& out, const HitAnswers& answers) const {
 
   if (!bones_.empty()) {
     out.text("Benbrott, andel av träffarna:\n");
-    std::vector<const BoneEvents*> bones;
-    for (const BoneEvents& bone : bones_) bones.push_back(&bone);
-    std::stable_sort(bones.begin(), bones.end(),
-                     [](const BoneEvents* a, const BoneEvents* b) { return a->broke.hits > b->broke.hits; });
-    for (const BoneEvents* bone : bones) {
+    for (const BoneEvents* bone : bonesByBreaks()) {
       out.text("  ");
       out.text(bone->label);
       out.text("bröts i ");
@@ -214,31 +226,18 @@ void HitStatistics::print(Output& out, const HitAnswers& answers) const {
 
   if (locationRolled_) {
     out.text("Träffade delområden:\n");
-    auto line = [&](SubArea subArea, std::uint64_t count) {
+    forEachStruckSubArea([&](SubArea subArea, std::uint64_t count) {
       out.text("  ");
       out.text(subAreaName(subArea));
       out.text(": ");
       printShare(out, count, hits_);
       out.text("\n");
-    };
-    for (const auto& [subArea, count] : otherSubAreaHits_) {
-      if (subArea < 0) line(subArea, count);
-    }
-    for (std::size_t subArea = 0; subArea < subAreaHits_.size(); ++subArea) {
-      if (subAreaHits_[subArea] != 0) line(SubArea(subArea), subAreaHits_[subArea]);
-    }
-    for (const auto& [subArea, count] : otherSubAreaHits_) {
-      if (subArea > kLastSubArea) line(subArea, count);
-    }
+    });
   }
 
   if (!texts_.empty()) {
     out.text("Sår, andel av träffarna där de kom upp:\n");
-    std::vector<std::size_t> order(texts_.size());
-    std::iota(order.begin(), order.end(), std::size_t(0));
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return texts_[a].cameUp.hits > texts_[b].cameUp.hits; });
-    for (std::size_t index : order) {
+    for (std::size_t index : woundsByHits()) {
       out.text("  ");
       printShare(out, texts_[index].cameUp.hits, hits_, true);
       out.text("  ");

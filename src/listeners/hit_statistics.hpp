@@ -27,6 +27,16 @@ class ValueCounts {
   // down to. Needs at least one value.
   WideInt percentile(int percent) const;
   WideInt maximum() const;
+  // Each value that came up with its count, ascending.
+  template <typename Visit>
+  void forEach(Visit visit) const {
+    auto other = others_.begin();
+    for (; other != others_.end() && other->first < 0; ++other) visit(other->first, other->second);
+    for (std::size_t value = 0; value < tabled_.size(); ++value) {
+      if (tabled_[value] != 0) visit(WideInt(value), tabled_[value]);
+    }
+    for (; other != others_.end(); ++other) visit(other->first, other->second);
+  }
 
  private:
   static constexpr std::size_t kTabled = 4096;
@@ -36,6 +46,9 @@ class ValueCounts {
   std::uint64_t count_ = 0;
   WideInt sum_ = 0;
 };
+
+// A mean with two decimals after `point`, rounded half away from zero: "-3,25". Needs a count.
+void printMean(Output& out, WideInt sum, std::uint64_t count, std::string_view point);
 
 class HitStatistics final : public HitReport {
  public:
@@ -64,6 +77,8 @@ class HitStatistics final : public HitReport {
   std::uint64_t hits() const { return hits_; }
   // The summary in Swedish of the hits of `answers`.
   void print(Output& out, const HitAnswers& answers) const;
+  // The same as one JSON document, with counts rather than shares (odds_record.cpp).
+  void writeJson(Output& out, const HitAnswers& answers, std::uint32_t seed) const;
 
  private:
   // Something that can happen in a hit, counted once a hit however often it happens in it.
@@ -88,6 +103,23 @@ class HitStatistics final : public HitReport {
   // of different tables with the same text (the flesh wound of a limb and of the chest) share
   // one line of the summary.
   std::size_t entryOf(std::string_view text, std::string_view countedAs);
+
+  // The summary's orders, which the JSON record keeps: the bones by how often they broke, the
+  // wound texts by how often they came up (ties as first seen), the sub-areas by number.
+  std::vector<const BoneEvents*> bonesByBreaks() const;
+  std::vector<std::size_t> woundsByHits() const;
+  template <typename Visit>
+  void forEachStruckSubArea(Visit visit) const {
+    for (const auto& [subArea, count] : otherSubAreaHits_) {
+      if (subArea < 0) visit(subArea, count);
+    }
+    for (std::size_t subArea = 0; subArea < subAreaHits_.size(); ++subArea) {
+      if (subAreaHits_[subArea] != 0) visit(SubArea(subArea), subAreaHits_[subArea]);
+    }
+    for (const auto& [subArea, count] : otherSubAreaHits_) {
+      if (subArea > kLastSubArea) visit(subArea, count);
+    }
+  }
 
   static constexpr std::size_t kNotSeen = ~std::size_t(0);
 

@@ -19,8 +19,8 @@ namespace {
 constexpr std::string_view kVersion = "skada 1.0.0\n";
 
 constexpr std::string_view kUsage =
-    "Användning: skada [--seed N] [--simulate N]\n"
-    "            skada --manual-dice\n"
+    "Användning: skada [--seed N] [--simulate N] [--json]\n"
+    "            skada --manual-dice [--json]\n"
     "\n"
     "Räknar ut vad en träff gör mot en försvarare: var slaget tar, skadan efter rustning,\n"
     "såren för hugg-, kross- eller stickskada, Trauma, Smärta och Blödningstakt, brutna ben,\n"
@@ -38,6 +38,9 @@ constexpr std::string_view kUsage =
     "  --manual-dice\n"
     "              slå egna tärningar: programmet frågar efter varje slag när det behövs,\n"
     "              till exempel \"Slå T10 för träffområde: \" eller \"Slå OB2T6 för Benpipa: \"\n"
+    "  --json      skriv resultatet som ett JSON-dokument på standard ut och inget annat (schemat:\n"
+    "              skada-record.schema.json); frågorna går till standard fel när det är en\n"
+    "              terminal, annars ingenstans\n"
     "  -h, --help  visa den här hjälpen\n"
     "  --version   visa programmets version\n"
     "\n"
@@ -73,6 +76,7 @@ int runProgram(std::span<const std::string_view> arguments, ProgramStreams strea
   std::uint32_t seed = clockSeed;
   bool seeded = false;
   bool manualDice = false;
+  bool json = false;  // the result as one JSON document on standard output, the dialogue elsewhere
   std::uint64_t simulated = 0;  // hits to simulate; 0 for one consultation
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     std::string_view argument = arguments[i];
@@ -121,6 +125,10 @@ int runProgram(std::span<const std::string_view> arguments, ProgramStreams strea
       manualDice = true;
       continue;
     }
+    if (argument == "--json") {
+      json = true;
+      continue;
+    }
     return usageError(streams.err, "okänt argument: " + std::string(argument));
   }
 
@@ -132,18 +140,34 @@ int runProgram(std::span<const std::string_view> arguments, ProgramStreams strea
   }
 
   Input in(streams.in);
-  Output out(streams.out);
-  Console console{in, out, streams.clearSequence};
+  // Under --json standard output carries the document alone: the dialogue goes to a terminal's
+  // standard error, or nowhere.
+  DiscardSink nowhere;
+  ByteSink& dialogueSink = !json ? streams.out : streams.dialogueSink ? *streams.dialogueSink : nowhere;
+  const std::string_view clear =
+      !json ? streams.clearSequence : streams.dialogueSink ? streams.dialogueClearSequence : std::string_view();
+  Output out(dialogueSink);
+  Console console{in, out, clear};
   RandomSource random;
   random.seedRandom(seed);
   DrawnChance drawn(random);
   ManualChance manual(console);
   Chance& chance = manualDice ? static_cast<Chance&>(manual) : drawn;
-  ConsultationEnd end = simulated != 0 ? runSimulation(console, chance, simulated, {streams.progress, &secondsNow})
-                                       : runConsultation(console, chance);
+  auto runMode = [&](JsonResult result) {
+    return simulated != 0 ? runSimulation(console, chance, simulated, {streams.progress, &secondsNow}, result)
+                          : runConsultation(console, chance, result);
+  };
+  ConsultationEnd end = ConsultationEnd::done;
+  if (json) {
+    // Made only here: an Output that is not used still costs a run the clearing of its buffer.
+    Output document(streams.out);
+    end = runMode({.out = &document, .seed = manualDice ? std::nullopt : std::optional(seed)});
+  } else {
+    end = runMode({});
+  }
   if (end == ConsultationEnd::inputEnded) {
     // A prompt left on the screen would run into the notice: it starts on a line of its own.
-    if (!streams.clearSequence.empty() && !out.endsLine()) out.text("\n");
+    if (!clear.empty() && !out.endsLine()) out.text("\n");
     out.flush();
     say(streams.err, kInputEnded);
     return kExitInputEnded;

@@ -20,6 +20,10 @@ struct ProgramStreams {
   ByteSink& err;
   std::string_view clearSequence;  // what clears the screen on this output; empty unless a terminal
   ByteSink* progress = nullptr;    // where a long simulation shows its progress: a terminal's err
+  // Where the dialogue goes under --json, and what clears the screen there: a terminal's err; on
+  // anything else the dialogue goes nowhere.
+  ByteSink* dialogueSink = nullptr;
+  std::string_view dialogueClearSequence = {};
 };
 
 // Runs the program for the arguments after its name; `clockSeed` seeds the generator unless

@@ -15,6 +15,8 @@ int main(int argc, char** argv) {
   skada::StandardError err;
   std::string_view clear = skada::standardOutputIsTerminal() ? skada::kClearScreenSequence : std::string_view();
   auto clockSeed = static_cast<std::uint32_t>(std::time(nullptr));
-  skada::ByteSink* progress = skada::standardErrorIsTerminal() ? &err : nullptr;
-  return skada::runProgram(arguments, {in, out, err, clear, progress}, clockSeed);
+  const bool errIsTerminal = skada::standardErrorIsTerminal();
+  skada::ByteSink* terminalErr = errIsTerminal ? &err : nullptr;
+  std::string_view errClear = errIsTerminal ? skada::kClearScreenSequence : std::string_view();
+  return skada::runProgram(arguments, {in, out, err, clear, terminalErr, terminalErr, errClear}, clockSeed);
 }

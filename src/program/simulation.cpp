@@ -56,7 +56,8 @@ class ProgressLine {
 
 }  // namespace
 
-ConsultationEnd runSimulation(Console& console, Chance& chance, std::uint64_t hits, Progress progress) {
+ConsultationEnd runSimulation(Console& console, Chance& chance, std::uint64_t hits, Progress progress,
+                              JsonResult json) {
   Dialogue dialogue(console);
   HitAnswers answers;
   if (!askHitToDrawEachTime(dialogue, answers)) return ConsultationEnd::inputEnded;
@@ -74,6 +75,11 @@ ConsultationEnd runSimulation(Console& console, Chance& chance, std::uint64_t hi
       }
       betweenLooks = line.at(done);
     }
+  }
+  if (json.out != nullptr) {
+    statistics.writeJson(*json.out, answers, json.seed.value_or(0));
+    json.out->flush();
+    return ConsultationEnd::done;
   }
   statistics.print(console.out, answers);
   console.out.flush();

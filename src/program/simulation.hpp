@@ -23,6 +23,8 @@ struct Progress {
 
 // Asks the questions of one hit, resolves it `hits` times and prints the summary. Stops at once,
 // without a summary, when the input ends before the last answer.
-ConsultationEnd runSimulation(Console& console, Chance& chance, std::uint64_t hits, Progress progress);
+// With `json.out`, the summary is one JSON document there instead, with the counts behind it.
+ConsultationEnd runSimulation(Console& console, Chance& chance, std::uint64_t hits, Progress progress,
+                              JsonResult json = {});
 
 }  // namespace skada

@@ -13,6 +13,7 @@ struct LocationAnswer {
   int rollMode = 0;     // 0 normal, 1 high, 2 low, 3 on a typed area
   std::optional<BodyArea> typedArea;
   SubArea subArea = 0;  // the sub-area itself when it is not rolled
+  std::int32_t menuAnswer = 0;  // the answer to the location menu, which led to the above
 };
 
 struct DamageAnswer {
@@ -25,8 +26,10 @@ struct HitAnswers {
   std::int32_t damageType = 0;    // a number of kDamageTypes, or any other answer: no wound stage
   std::int32_t lethalChoice = 0;  // 0 when not asked: no lethal attack
   LocationAnswer location;
+  std::int32_t armourAnswer = 0;  // 1 asks the absorption, 2 is none, any other answer is the absorption
   std::int32_t absorption = 0;
   DamageAnswer damage;
+  std::int32_t aimPointsAnswer = 0;  // 1 a T10, 2 a T6, any other answer is the wound die
   std::int32_t woundDie = 0;
   std::int32_t quickAttackChoice = 0;
   std::int32_t strength = 0;

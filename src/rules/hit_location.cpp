@@ -91,11 +91,23 @@ std::optional<SubArea> onlySubAreaOf(BodyArea bodyArea) {
   return kOnlySubArea[std::size_t(bodyArea - 1)];
 }
 
-SubArea drawHitLocation(Chance& chance, std::int32_t damageType, int rollMode, std::optional<BodyArea> typedArea) {
+HitLocation drawHitLocation(Chance& chance, std::int32_t damageType, int rollMode, std::optional<BodyArea> typedArea) {
   chance.beginLocation();
-  BodyArea bodyArea = typedArea ? *typedArea : bodyAreaForDraw(damageType, rollMode, chance.areaDraw());
-  if (std::optional<SubArea> only = onlySubAreaOf(bodyArea)) return *only;
-  return subAreaForDraw(bodyArea, chance.subAreaDraw());
+  HitLocation location;
+  BodyArea bodyArea = 0;
+  if (typedArea) {
+    bodyArea = *typedArea;
+  } else {
+    location.areaDraw = chance.areaDraw();
+    bodyArea = bodyAreaForDraw(damageType, rollMode, *location.areaDraw);
+  }
+  if (std::optional<SubArea> only = onlySubAreaOf(bodyArea)) {
+    location.subArea = *only;
+    return location;
+  }
+  location.subAreaDraw = chance.subAreaDraw();
+  location.subArea = subAreaForDraw(bodyArea, *location.subAreaDraw);
+  return location;
 }
 
 }  // namespace skada

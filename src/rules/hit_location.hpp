@@ -10,11 +10,19 @@
 
 namespace skada {
 
+// Where a hit lands, and the draws of its hit-location roll (0 to 9, 0 read as a ten), each only
+// where it decided something: none when the sub-area is typed.
+struct HitLocation {
+  SubArea subArea = 0;
+  std::optional<int> areaDraw;
+  std::optional<int> subAreaDraw;
+};
+
 // One hit-location roll in rollMode 0 normal, 1 high, 2 low or 3 on the typed
 // area; on the area table unless the area was typed, then on the sub-area table where it gives a
 // choice. Out-of-table values stand for themselves, as the game has it. The
 // draws come from `chance`; where it has stopped, the sub-area means nothing.
-SubArea drawHitLocation(Chance& chance, std::int32_t damageType, int rollMode, std::optional<BodyArea> typedArea);
+HitLocation drawHitLocation(Chance& chance, std::int32_t damageType, int rollMode, std::optional<BodyArea> typedArea);
 
 // The one sub-area a body area can give (the chest's), if its table gives no choice.
 std::optional<SubArea> onlySubAreaOf(BodyArea bodyArea);

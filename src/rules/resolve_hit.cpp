@@ -6,15 +6,16 @@
 
 namespace skada {
 
-SubArea locateHit(Chance& chance, const HitAnswers& answers) {
+HitLocation locateHit(Chance& chance, const HitAnswers& answers) {
   const LocationAnswer& location = answers.location;
-  if (!location.rolled) return location.subArea;
+  if (!location.rolled) return {.subArea = location.subArea, .areaDraw = std::nullopt, .subAreaDraw = std::nullopt};
   return drawHitLocation(chance, answers.damageType, location.rollMode, location.typedArea);
 }
 
-std::int64_t rollDamage(Chance& chance, const DamageAnswer& damage) {
-  if (damage.typed > 0) return damage.typed;
-  return damage.typed + chance.openDice(damage.diceCount, "skadan") + damage.modifier;
+DamageRoll rollDamage(Chance& chance, const DamageAnswer& damage) {
+  if (damage.typed > 0) return {.damage = damage.typed, .diceSum = std::nullopt};
+  const std::int64_t sum = chance.openDice(damage.diceCount, "skadan");
+  return {.damage = damage.typed + sum + damage.modifier, .diceSum = sum};
 }
 
 HitEnd resolveStruckHit(Chance& chance, HitReport& report, const HitAnswers& answers, SubArea subArea,
@@ -34,9 +35,10 @@ HitEnd resolveStruckHit(Chance& chance, HitReport& report, const HitAnswers& ans
 }
 
 HitEnd resolveHit(Chance& chance, HitReport& report, const HitAnswers& answers) {
-  const SubArea subArea = locateHit(chance, answers);
+  const SubArea subArea = locateHit(chance, answers).subArea;
   if (chance.stopped()) return HitEnd::stopped;
-  const std::int64_t totalDamage = afterQuickAttack(rollDamage(chance, answers.damage), answers.quickAttackChoice);
+  const std::int64_t totalDamage =
+      afterQuickAttack(rollDamage(chance, answers.damage).damage, answers.quickAttackChoice);
   if (chance.stopped()) return HitEnd::stopped;
   return resolveStruckHit(chance, report, answers, subArea, totalDamage);
 }

@@ -5,19 +5,26 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "rules/chance.hpp"
 #include "rules/hit_answers.hpp"
+#include "rules/hit_location.hpp"
 #include "rules/hit_report.hpp"
 #include "rules/wound_resolver.hpp"
 
 namespace skada {
 
-// The struck sub-area: rolled (location draws) or as answered.
-SubArea locateHit(Chance& chance, const HitAnswers& answers);
+// The struck sub-area: rolled, with the draws it took, or as answered, with none.
+HitLocation locateHit(Chance& chance, const HitAnswers& answers);
 
-// The damage as typed, or, at 0 or below, with the open-ended dice and the modifier added.
-std::int64_t rollDamage(Chance& chance, const DamageAnswer& damage);
+// The damage as typed, or, at 0 or below, with the sum of the open-ended dice and the modifier
+// added; the sum only where the dice were rolled.
+struct DamageRoll {
+  std::int64_t damage = 0;
+  std::optional<std::int64_t> diceSum;
+};
+DamageRoll rollDamage(Chance& chance, const DamageAnswer& damage);
 
 // The rest of a hit once it is located and its damage known: the struck sub-area and the damage,
 // the wound stage of its damage type (none for a type the menu does not know) and the knockback.

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Another build of skada (the Windows one under wine, the WebAssembly one under Node) against the
 native build: the same seed and the same answers give byte for byte the same output, error text
-and exit status, for single consultations and for simulations of many hits.
+and exit status, for single consultations and for simulations of many hits, as text and as JSON.
 
     SKADA_NATIVE=NATIVE_EXECUTABLE python3 test_same_as_native.py SKADA_EXECUTABLE
 """
@@ -76,6 +76,12 @@ class SameAsNative(unittest.TestCase):
         for seed, typed in dialogues(8, seed=11):
             with self.subTest(seed=seed):
                 self.assertSame(seed, typed, ["--simulate", "2000"])
+
+    def test_json_records(self):
+        for seed, typed in dialogues(12, seed=16):
+            with self.subTest(seed=seed):
+                self.assertSame(seed, typed, ["--json"])
+                self.assertSame(seed, typed, ["--json", "--simulate", "300"])
 
     def test_the_command_line(self):
         for args in (["--help"], ["--version"], ["--nonsense"], ["--seed", "4294967296"]):

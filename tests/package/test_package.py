@@ -50,6 +50,7 @@ class DebianPackage(unittest.TestCase):
             contents = cmake("dpkg-deb", "--contents", package).stdout
             self.assertRegex(contents, r"\./usr/bin/skada\n")
             self.assertRegex(contents, r"\./usr/share/man/man1/skada\.1\.gz\n")
+            self.assertRegex(contents, r"\./usr/share/skada/skada-record\.schema\.json\n")
             self.assertEqual(cmake("dpkg-deb", "--field", package, "Package").stdout.strip(), "skada")
 
             # Unpacked into a scratch root, the program runs.

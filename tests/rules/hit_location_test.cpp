@@ -22,7 +22,7 @@ SubArea rolled(std::int32_t damageType, int rollMode, int areaDraw, int subAreaD
   chance.subAreaDraws = {subAreaDraw};
   std::optional<BodyArea> typedArea;
   EXPECT_TRUE(askBodyArea(dialogue, false, typedArea));
-  SubArea subArea = drawHitLocation(chance, damageType, rollMode, typedArea);
+  SubArea subArea = drawHitLocation(chance, damageType, rollMode, typedArea).subArea;
   EXPECT_EQ(console.text(), "<CLS>");
   EXPECT_EQ(chance.locationsBegun, 1);
   return subArea;
@@ -86,7 +86,7 @@ Asked askedArea(std::string_view answers, int subAreaDraw) {
   chance.subAreaDraws = {subAreaDraw};
   std::optional<BodyArea> typedArea;
   EXPECT_TRUE(askBodyArea(dialogue, true, typedArea));
-  SubArea subArea = drawHitLocation(chance, 1, 3, typedArea);
+  SubArea subArea = drawHitLocation(chance, 1, 3, typedArea).subArea;
   EXPECT_EQ(chance.locationsBegun, 1);
   return {subArea, console.text()};
 }
