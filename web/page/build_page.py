@@ -1,0 +1,45 @@
+#!/usr/bin/env python3
+"""Makes the one self-contained page: the module and its loader as one classic script, the
+WebAssembly as base64, the style and the icon inline, so that the file opens from a phone's own
+storage with no network. Usage: build_page.py PAGE_DIR PACKAGE_DIR OUTPUT"""
+import base64
+import pathlib
+import sys
+import urllib.parse
+
+page, package, output = (pathlib.Path(p) for p in sys.argv[1:4])
+
+
+def classic(text, name):
+    """An ES module of the package as a classic script: a worker made from a Blob URL and a page
+    opened from file:// both run classic scripts everywhere."""
+    replaced = (text.replace("import createSkadaCore from './skada-core.mjs';", "")
+                .replace("export default createSkadaCore;", "")
+                .replace("export async function loadSkada", "async function loadSkada")
+                # Only a base for the name of the .wasm, which is never fetched: its bytes are inline,
+                # and a Blob URL's location is no base for a URL.
+                .replace("import.meta.url", "'file:///'"))
+    for left in ("import ", "export "):
+        for line in replaced.splitlines():
+            if line.startswith(left):
+                sys.exit(f"build_page.py: {name} still has a line '{line}'")
+    return replaced
+
+
+core = classic((package / "skada-core.mjs").read_text(encoding="utf-8"), "skada-core.mjs")
+loader = classic((package / "skada.mjs").read_text(encoding="utf-8"), "skada.mjs")
+wasm = base64.b64encode((package / "skada-core.wasm").read_bytes()).decode("ascii")
+bundle = f"{core}\n{loader}\nconst kSkadaWasm = '{wasm}';\n"
+if "</script" in bundle:
+    sys.exit("build_page.py: the module's code would end its script element")
+
+icon = urllib.parse.quote((page / "icon.svg").read_text(encoding="utf-8").strip(), safe=" :/=\"'")
+html = (page / "index.html").read_text(encoding="utf-8")
+for mark, text in (("/*STYLE*/", (page / "page.css").read_text(encoding="utf-8")),
+                   ("ICON", "data:image/svg+xml," + icon),
+                   ("/*MODULE*/", bundle),
+                   ("/*PAGE*/", (page / "page.js").read_text(encoding="utf-8"))):
+    if html.count(mark) != 1:
+        sys.exit(f"build_page.py: index.html must hold {mark} once")
+    html = html.replace(mark, text)
+output.write_text(html, encoding="utf-8")
