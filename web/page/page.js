@@ -316,9 +316,11 @@ async function start() {
   $('subArea').innerHTML = kSubAreas.map((name, i) => `<option value="${i + 1}">${name}</option>`).join('');
   $('seed').value = String(Date.now() % 4294967296);
   for (const id of ['damageType', 'location', 'area', 'subArea', 'seed', 'ownDice']) {
-    $(id).addEventListener('input', () => { showLocationRows(); forgetLocation(); });
+    for (const event of ['input', 'change']) $(id).addEventListener(event, () => { showLocationRows(); forgetLocation(); });
   }
-  for (const id of ['armour', 'damage']) $(id).addEventListener('input', showLocationRows);
+  for (const id of ['armour', 'damage']) {
+    for (const event of ['input', 'change']) $(id).addEventListener(event, showLocationRows);
+  }
   $('locate').addEventListener('click', locate);
   $('resolve').addEventListener('click', resolve);
   $('simulate').addEventListener('click', simulate);

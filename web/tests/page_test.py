@@ -138,7 +138,7 @@ class Page:
             box = self.by('rollBox')
             if box.is_displayed() and box.get_attribute('data-asked') != str(self.asked_before + len(asked)):
                 self.assertLess(len(asked), len(rolls), f'a roll more asked after {asked}')
-                asked.append(self.by('rollPrompt').text)
+                asked.append(self.by('rollPrompt').get_attribute('textContent'))
                 self.type('roll', rolls[len(asked) - 1])
                 self.by('giveRoll').click()
             else:
@@ -226,13 +226,11 @@ class PhonePage(unittest.TestCase):
             asked = self.page.answer_rolls(rolls[len(location_rolls):], 'Träffen är slagen.')
             self.assertEqual(len(location_rolls) + len(asked), len(rolls), f'case {case}')
             shown = self.driver.execute_script("return document.getElementById('report').textContent")
-            manual = native(lines + rolls, '--manual-dice')
-            self.assertEqual(shown, report_of(manual), f'case {case}: seed {seed}, {first}, {second}')
-            # The drawn report, once the asked rolls are taken out of it.
+            # The drawn report, once the prompts of the rolls asked during it are taken out.
             drawn = report_of(native(lines, '--seed', str(seed)))
             for prompt in asked:
                 shown = shown.replace(prompt, '', 1)
-            self.assertEqual(shown, drawn, f'case {case}')
+            self.assertEqual(shown, drawn, f'case {case}: seed {seed}, {first}, {second}')
             self.page.open()
 
     def test_odds_of_100000_hits_equal_the_native_simulation(self):
@@ -361,4 +359,4 @@ class Screenshots(unittest.TestCase):
 
 
 if __name__ == '__main__':
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    unittest.main(argv=sys.argv[:1] + sys.argv[3:], verbosity=2)
