@@ -78,6 +78,12 @@ int runProgram(std::span<const std::string_view> arguments, ProgramStreams strea
   bool manualDice = false;
   bool json = false;  // the result as one JSON document on standard output, the dialogue elsewhere
   std::uint64_t simulated = 0;  // hits to simulate; 0 for one consultation
+  for (std::string_view argument : arguments) {
+    if (argument == "--fight" || argument.starts_with("--fight=")) {
+      if (streams.fight == nullptr) return usageError(streams.err, "den här versionen kan inte föra strider.");
+      return streams.fight(arguments, streams, clockSeed);
+    }
+  }
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     std::string_view argument = arguments[i];
     if (argument == "--help" || argument == "-h") {
