@@ -2,9 +2,7 @@
 
 #include <sqlite3.h>
 
-#include <chrono>
 #include <string_view>
-#include <thread>
 
 namespace skada {
 
@@ -129,7 +127,7 @@ int retried(Attempt attempt) {
   for (int tries = 0; tries < 200; ++tries) {
     result = attempt();
     if (!busy(result)) return result;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10 + tries % 20));
+    sqlite3_sleep(10 + tries % 20);
   }
   return result;
 }

@@ -164,6 +164,21 @@ class StatusAndUndo(Folder):
         nobody = skada_run.run(EXE, [f"--fight={self.path}", "--undo", "Bo"])
         self.assertEqual((nobody.status, nobody.err.decode()), (7, "skada: ingen stridande heter Bo.\n"))
 
+    def test_a_record_beyond_a_mebibyte_is_kept_with_its_rolls_counted_by_row(self):
+        import json
+        done = self.fight(["Jätte", "10", "10", "2", "1", "1", "5", "12", "2", "300000", "1", "1", "4"], "--seed", "4")
+        self.assertEqual(done.status, 0, done.err)
+        self.assertIn("Träffen är sparad som träff 1.\nPosten blev över 1 MiB och sparades med sårslagen räknade "
+                      "per rad i stället för uppräknade.\n", done.out.decode())
+        with sqlite3.connect(self.path) as db:
+            (text, abridged, trauma), = db.execute("SELECT record, abridged, trauma FROM hit").fetchall()
+        record = json.loads(text)
+        self.assertEqual((abridged, record["abridged"]), (1, True))
+        self.assertLessEqual(len(text.encode()), 1 << 20)
+        # 30000 wound rolls on a table of ten rows.
+        self.assertEqual(sum(r["count"] for r in record["rollsByRow"]) + record["facesAboveTheTable"], 30000)
+        self.assertEqual(str(record["tally"]["trauma"]), trauma)
+
     def test_a_stored_seed_replays_the_hit_alone(self):
         done = self.fight(["Anna", "10", "10", "2"] + HIT + ["4"], "--seed", "99")
         self.assertEqual(done.status, 0, done.err)
