@@ -50,6 +50,14 @@ def tally_of(report):
     return figures[0], figures[1], figures[2]
 
 
+def contents(path):
+    """The file's bytes, or None where it does not exist."""
+    if not os.path.exists(path):
+        return None
+    with open(path, "rb") as file:
+        return file.read()
+
+
 def stored_hits(path):
     with sqlite3.connect(path) as db:
         return db.execute("SELECT hit.id, name, seed FROM hit JOIN combatant ON combatant.id = hit.combatant "
@@ -208,11 +216,10 @@ def version_one_file(path):
 
 class FilesItCannotUse(Folder):
     def assert_refused(self, status, message, args=()):
-        before = open(self.path, "rb").read() if os.path.exists(self.path) else None
+        before = contents(self.path)
         done = self.fight(["Anna", "10", "10", "2"] + HIT + ["4"], *args)
         self.assertEqual((done.status, done.err.decode()), (status, message))
-        after = open(self.path, "rb").read() if os.path.exists(self.path) else None
-        self.assertEqual(after, before)
+        self.assertEqual(contents(self.path), before)
 
     def test_not_a_fight(self):
         with open(self.path, "wb") as file:
@@ -245,13 +252,13 @@ class FilesItCannotUse(Folder):
                 if mode is not None:
                     os.chmod(path, mode)
                 os.chmod(self.folder, 0o555)
-                before = open(path, "rb").read() if os.path.exists(path) else None
+                before = contents(path)
                 done = subprocess.run(["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", EXE,
                                        f"--fight={path}"], input=b"Anna\n", capture_output=True, timeout=30)
                 self.assertEqual(done.returncode, 5, done.stderr)
                 self.assertEqual(done.stderr.decode(),
                                  f"skada: {path} går inte att skriva till eller skapa. Filen lämnas orörd.\n")
-                self.assertEqual(open(path, "rb").read() if os.path.exists(path) else None, before)
+                self.assertEqual(contents(path), before)
                 os.chmod(self.folder, 0o755)
 
     def test_a_first_version_fight_is_brought_up_to_date(self):
