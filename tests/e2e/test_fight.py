@@ -16,6 +16,7 @@ import tempfile
 import threading
 import time
 import unittest
+from contextlib import closing
 
 import skada_run
 from skada_run import CLEAR_SEQUENCE
@@ -59,7 +60,7 @@ def contents(path):
 
 
 def stored_hits(path):
-    with sqlite3.connect(path) as db:
+    with closing(sqlite3.connect(path)) as db, db:
         return db.execute("SELECT hit.id, name, seed FROM hit JOIN combatant ON combatant.id = hit.combatant "
                           "ORDER BY hit.id").fetchall()
 
@@ -161,7 +162,7 @@ class StatusAndUndo(Folder):
         state = json.loads(skada_run.run(EXE, [f"--fight={self.path}", "--status", "--json"]).out)
         anna = state["combatants"][0]
         self.assertEqual((anna["name"], anna["hits"]), ("Anna", 2))
-        with sqlite3.connect(self.path) as db:
+        with closing(sqlite3.connect(self.path)) as db, db:
             records = [json.loads(r) for (r,) in db.execute("SELECT record FROM hit ORDER BY id")]
         self.assertEqual(anna["trauma"], sum(r["wounds"]["tally"]["trauma"] for r in records))
         self.assertEqual(anna["bleedRate"], sum(r["wounds"]["tally"]["bleedRate"] for r in records))
@@ -178,7 +179,7 @@ class StatusAndUndo(Folder):
         self.assertEqual(done.status, 0, done.err)
         self.assertIn("Träffen är sparad som träff 1.\nPosten blev över 1 MiB och sparades med sårslagen räknade "
                       "per rad i stället för uppräknade.\n", done.out.decode())
-        with sqlite3.connect(self.path) as db:
+        with closing(sqlite3.connect(self.path)) as db, db:
             (text, abridged, trauma), = db.execute("SELECT record, abridged, trauma FROM hit").fetchall()
         record = json.loads(text)
         self.assertEqual((abridged, record["abridged"]), (1, True))
@@ -196,7 +197,7 @@ class StatusAndUndo(Folder):
 
 def version_one_file(path):
     """A fight as the first version of the program wrote it: the tables without their indexes."""
-    with sqlite3.connect(path) as db:
+    with closing(sqlite3.connect(path)) as db, db:
         db.executescript(
             "CREATE TABLE combatant(id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE, strength INTEGER NOT NULL,"
             " toughness INTEGER NOT NULL, absorb1 INTEGER, absorb2 INTEGER, absorb3 INTEGER, absorb4 INTEGER,"
@@ -227,13 +228,13 @@ class FilesItCannotUse(Folder):
         self.assert_refused(3, f"skada: {self.path} är ingen strid från skada. Filen lämnas orörd.\n")
 
     def test_a_foreign_sqlite_file(self):
-        with sqlite3.connect(self.path) as db:
+        with closing(sqlite3.connect(self.path)) as db, db:
             db.execute("CREATE TABLE notes(text)")
         self.assert_refused(3, f"skada: {self.path} är ingen strid från skada. Filen lämnas orörd.\n")
 
     def test_a_fight_from_a_newer_version(self):
         version_one_file(self.path)
-        with sqlite3.connect(self.path) as db:
+        with closing(sqlite3.connect(self.path)) as db, db:
             db.execute("PRAGMA user_version = 3")
         self.assert_refused(4, f"skada: {self.path} är sparad av en nyare version av skada. Filen lämnas orörd.\n")
 
@@ -261,11 +262,36 @@ class FilesItCannotUse(Folder):
                 self.assertEqual(contents(path), before)
                 os.chmod(self.folder, 0o755)
 
+    def test_a_full_disk(self):
+        disk = tempfile.mkdtemp()
+        self.addCleanup(os.rmdir, disk)
+        if os.geteuid() != 0 or subprocess.run(["mount", "-t", "tmpfs", "-o", "size=512k", "tmpfs", disk],
+                                               capture_output=True).returncode != 0:
+            self.skipTest("needs to mount a small tmpfs (root)")
+        self.addCleanup(subprocess.run, ["umount", disk])
+        self.path = os.path.join(disk, "strid.sqlite")
+        self.assertEqual(self.fight(["Anna", "10", "10", "2"] + HIT + ["4"]).status, 0)
+        filler = os.open(os.path.join(disk, "fyllnad"), os.O_WRONLY | os.O_CREAT)
+        try:
+            while os.write(filler, b"\0" * 1024):
+                pass
+        except OSError:  # the disk is full
+            pass
+        os.close(filler)
+        before = contents(self.path)
+        huge = ["1", "1", "5", "12", "2", "200000", "1", "1"]
+        done = self.fight(["1"] + huge + ["4"])
+        self.assertEqual(done.status, 6, done.err)
+        self.assertIn(f"skada: kunde inte spara i {self.path} (är disken full?).", done.err.decode())
+        os.remove(os.path.join(disk, "fyllnad"))
+        self.assertEqual(contents(self.path), before)
+        self.assertEqual(len(stored_hits(self.path)), 1)
+
     def test_a_first_version_fight_is_brought_up_to_date(self):
         version_one_file(self.path)
         done = self.fight(["1"] + HIT + ["4"], "--seed", "2")
         self.assertEqual(done.status, 0, done.err)
-        with sqlite3.connect(self.path) as db:
+        with closing(sqlite3.connect(self.path)) as db, db:
             self.assertEqual(db.execute("PRAGMA user_version").fetchone(), (2,))
             self.assertIn(("hit_by_combatant",), db.execute("SELECT name FROM sqlite_master WHERE type = 'index'"))
         status = skada_run.run(EXE, [f"--fight={self.path}", "--status"]).out.decode()
@@ -290,14 +316,14 @@ class ManyTerminals(Folder):
             threading.Thread(target=child.communicate, args=(hits_input(f"Terminal {i}", 100).encode(),)).start()
         statuses = [child.wait(timeout=240) for child in children]
         self.assertEqual(statuses, [0] * 8)
-        with sqlite3.connect(self.path) as db:
+        with closing(sqlite3.connect(self.path)) as db, db:
             self.assertEqual(db.execute("SELECT count(*) FROM hit").fetchone(), (800,))
             self.assertEqual(db.execute("SELECT count(DISTINCT combatant) FROM hit").fetchone(), (8,))
             self.assertEqual(db.execute("PRAGMA integrity_check").fetchone(), ("ok",))
 
 
 def db_rows(path):
-    with sqlite3.connect(path) as db:
+    with closing(sqlite3.connect(path)) as db, db:
         return db.execute("SELECT id, trauma, json_valid(record), json_type(record, '$.knockback'), "
                           "substr(record, 1, 60), substr(record, -160) FROM hit WHERE NOT coalesce(json_valid(record) AND "
                           "coalesce(json_extract(record, '$.wounds.tally.trauma'), 0) = CAST(trauma AS INTEGER) AND "
@@ -327,7 +353,7 @@ class Killed(Folder):
             kills += 1
             announced = output.count("Träffen är sparad som träff".encode())
             announced_total += announced
-            with sqlite3.connect(self.path) as db:
+            with closing(sqlite3.connect(self.path)) as db, db:
                 self.assertEqual(db.execute("PRAGMA integrity_check").fetchone(), ("ok",))
                 now = db.execute("SELECT count(*) FROM hit").fetchone()[0]
                 # Whole: the record parses and tells the tally the columns hold.
@@ -342,7 +368,7 @@ class Killed(Folder):
     def new(self):
         if not os.path.exists(self.path):
             return True
-        with sqlite3.connect(self.path) as db:
+        with closing(sqlite3.connect(self.path)) as db, db:
             try:
                 return db.execute("SELECT count(*) FROM combatant").fetchone() == (0,)
             except sqlite3.OperationalError:  # killed before the first transaction
