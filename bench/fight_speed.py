@@ -57,7 +57,14 @@ def main():
             subprocess.run([exe, f"--fight={path}", "--status"], stdout=subprocess.DEVNULL, check=True)
             spent = children_cpu() - before
             best = spent if best is None else min(best, spent)
-        print(f"--status of a fight of 10000 hits: {best * 1000:.1f} ms of CPU (the best of 5)")
+        print(f"--status of a fight of 10000 hits, every wound text listed: {best * 1000:.1f} ms of CPU (the best of 5)")
+        best = None
+        for _ in range(5):
+            before = children_cpu()
+            subprocess.run([exe, f"--fight={path}"], input=b"", stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            spent = children_cpu() - before
+            best = spent if best is None else min(best, spent)
+        print(f"the list of combatants with their totals, a whole run: {best * 1000:.1f} ms of CPU (the best of 5)")
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 

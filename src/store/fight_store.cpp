@@ -21,9 +21,11 @@ constexpr const char* kSchemaVersion1 =
     "CREATE TABLE bone(hit INTEGER NOT NULL REFERENCES hit(id), sub_area INTEGER NOT NULL, name TEXT NOT NULL);"
     "CREATE TABLE severed(hit INTEGER NOT NULL REFERENCES hit(id), sub_area INTEGER NOT NULL);"
     "CREATE TABLE wound(hit INTEGER NOT NULL REFERENCES hit(id), text TEXT NOT NULL, count INTEGER NOT NULL);";
-// Version 2: the hits of one combatant found without reading all of them (undo, the state).
+// Version 2: the hits of one combatant found without reading all of them (undo, the state), and
+// the tallies read from the index alone: the rows themselves are wide with their records.
 constexpr const char* kToVersion2 =
-    "CREATE INDEX hit_by_combatant ON hit(combatant, id);"
+    "CREATE INDEX hit_by_combatant ON hit(combatant, id, trauma, pain, bleed_rate, knockback_kind,"
+    " knockback_metres);"
     "CREATE INDEX bone_by_hit ON bone(hit);"
     "CREATE INDEX severed_by_hit ON severed(hit);"
     "CREATE INDEX wound_by_hit ON wound(hit);";
