@@ -1,0 +1,175 @@
+// The rules of a hit for pages, bots and virtual tabletops: the console's own C++ as WebAssembly.
+// See README.md for the interface.
+import createSkadaCore from './skada-core.mjs';
+
+const kMostSimulatedHits = 100000000;
+const kLowest32 = -2147483648;
+const kHighest32 = 2147483647;
+
+// The questions of one hit in the console's order, each with the answers that ask it.
+const kQuestions = [
+  ['damageType', () => true],
+  ['lethal', (a) => a.damageType === 1],
+  ['location', () => true],
+  ['area', (a) => a.location === 4],
+  ['subArea', (a) => a.location === 5],
+  ['armour', () => true],
+  ['absorption', (a) => a.armour === 1],
+  ['damage', () => true],
+  ['diceCount', (a) => a.damage <= 0],
+  ['modifier', (a) => a.damage <= 0],
+  ['aimPoints', () => true],
+  ['quickAttack', () => true],
+  ['strength', () => true],
+  ['toughness', () => true],
+];
+
+// The answers as the console would have them typed: one decimal whole number a line, exactly the
+// questions they ask. Anything else is refused before the rules see it.
+function answerLines(answers) {
+  if (answers === null || typeof answers !== 'object') {
+    throw new TypeError('skada: the answers must be an object');
+  }
+  const known = new Set(kQuestions.map(([name]) => name));
+  for (const name of Object.keys(answers)) {
+    if (!known.has(name)) throw new TypeError(`skada: unknown answer '${name}'`);
+  }
+  let lines = '';
+  for (const [name, asked] of kQuestions) {
+    if (!asked(answers)) continue;
+    const value = answers[name];
+    if (value === undefined) throw new TypeError(`skada: missing answer '${name}'`);
+    if (typeof value !== 'number' || !Number.isInteger(value)) {
+      throw new TypeError(`skada: answer '${name}' must be a whole number, not ${JSON.stringify(value)}`);
+    }
+    if (value < kLowest32 || value > kHighest32) {
+      throw new RangeError(`skada: answer '${name}' is ${value}, outside ${kLowest32} to ${kHighest32}`);
+    }
+    lines += `${value}\n`;
+  }
+  return lines;
+}
+
+function checkedSeed(seed) {
+  if (typeof seed !== 'number' || !Number.isInteger(seed) || seed < 0 || seed > 4294967295) {
+    throw new RangeError(`skada: the seed must be a whole number from 0 to 4294967295, not ${JSON.stringify(seed)}`);
+  }
+  return seed;
+}
+
+// Dice notation of a prompt: "Slå OB3T6 för skadan: " is OB3T6.
+const kPrompt = /^Slå (\S+) för /;
+
+// Under Node the module's bytes are read from beside this file; a page or a worker fetches them.
+async function wasmBinaryUnderNode() {
+  if (typeof process !== 'object' || typeof process.versions?.node !== 'string') return undefined;
+  const { readFile } = await import('node:fs/promises');
+  return readFile(new URL('./skada-core.wasm', import.meta.url));
+}
+
+export async function loadSkada(options = {}) {
+  const wasmBinary = options.wasmBinary ?? (await wasmBinaryUnderNode());
+  const core = await createSkadaCore({ ...options, ...(wasmBinary ? { wasmBinary } : {}) });
+
+  const withText = (text, use) => {
+    const size = core.lengthBytesUTF8(text) + 1;
+    const at = core._malloc(size);
+    try {
+      core.stringToUTF8(text, at, size);
+      return use(at);
+    } finally {
+      core._free(at);
+    }
+  };
+  const lastText = () => core.UTF8ToString(core._skada_text(), core._skada_text_size());
+  // The byte offsets the module gives, as offsets of the decoded text.
+  const bytesToText = (text, bytes) => new TextDecoder().decode(new TextEncoder().encode(text).subarray(0, bytes)).length;
+
+  const kStatus = ['done', 'answersEnded', 'rollsEnded', 'answersLeft'];
+  function run(lines, rolls, ownDice, seed, json) {
+    const status = withText(lines, (answers) =>
+      withText(rolls, (typedRolls) => core._skada_resolve(answers, typedRolls, ownDice ? 1 : 0, seed, json ? 1 : 0)));
+    const text = lastText();
+    return {
+      status: kStatus[status],
+      text,
+      reportAt: bytesToText(text, core._skada_report_at()),
+      promptAt: bytesToText(text, core._skada_prompt_at()),
+      lowest: core._skada_roll_lowest(),
+      highest: core._skada_roll_highest(),
+    };
+  }
+  function mustBeDone(outcome) {
+    // The answers are checked above against the questions they ask; this would be a fault here.
+    if (outcome.status !== 'done') throw new Error(`skada: the dialogue did not take the answers (${outcome.status})`);
+    return outcome;
+  }
+  function hitOf(lines, rolls, ownDice, seed) {
+    const text = mustBeDone(run(lines, rolls, ownDice, seed, false));
+    const recordText = mustBeDone(run(lines, rolls, ownDice, seed, true)).text;
+    return {
+      transcript: text.text,
+      report: text.text.slice(text.reportAt),
+      recordText,
+      record: JSON.parse(recordText),
+    };
+  }
+
+  return {
+    resolveHit(answers, seed) {
+      return hitOf(answerLines(answers), '', false, checkedSeed(seed));
+    },
+
+    async resolveHitWithOwnDice(answers, askRoll) {
+      const lines = answerLines(answers);
+      if (typeof askRoll !== 'function') throw new TypeError('skada: own dice need a function that asks each roll');
+      let rolls = '';
+      for (;;) {
+        const outcome = run(lines, rolls, true, 0, false);
+        if (outcome.status !== 'rollsEnded') {
+          mustBeDone(outcome);
+          return hitOf(lines, rolls, true, 0);
+        }
+        const prompt = outcome.text.slice(outcome.promptAt);
+        const roll = await askRoll({
+          prompt,
+          dice: kPrompt.exec(prompt)?.[1] ?? '',
+          lowest: outcome.lowest,
+          highest: outcome.highest,
+        });
+        if (typeof roll !== 'number' || !Number.isInteger(roll) || roll < outcome.lowest || roll > outcome.highest) {
+          throw new RangeError(
+            `skada: the roll for "${prompt}" must be a whole number from ${outcome.lowest} to ${outcome.highest}, not ${JSON.stringify(roll)}`);
+        }
+        rolls += `${roll}\n`;
+      }
+    },
+
+    async simulate(answers, { hits, seed, onProgress, signal, chunk = 20000 } = {}) {
+      const lines = answerLines(answers);
+      checkedSeed(seed);
+      if (!Number.isInteger(hits) || hits < 1 || hits > kMostSimulatedHits) {
+        throw new RangeError(`skada: hits must be a whole number from 1 to ${kMostSimulatedHits}, not ${JSON.stringify(hits)}`);
+      }
+      if (!Number.isInteger(chunk) || chunk < 1) throw new RangeError('skada: chunk must be a whole number above 0');
+      const simulation = withText(lines, (at) => core._skada_simulation_begin(at, seed));
+      try {
+        const status = core._skada_simulation_status(simulation);
+        if (status !== 0) throw new Error(`skada: the dialogue did not take the answers (${kStatus[status]})`);
+        let done = 0;
+        while (done < hits && !signal?.aborted) {
+          const now = Math.min(chunk, hits - done);
+          core._skada_simulate(simulation, now);
+          done += now;
+          onProgress?.(done, hits);
+          // Lets the page draw and the signal be raised between chunks.
+          if (done < hits) await new Promise((resume) => setTimeout(resume, 0));
+        }
+        const recordText = core._skada_simulation_record(simulation) ? lastText() : null;
+        return { hits: done, stopped: done < hits, recordText, record: recordText && JSON.parse(recordText) };
+      } finally {
+        core._skada_simulation_end(simulation);
+      }
+    },
+  };
+}

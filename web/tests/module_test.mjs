@@ -1,0 +1,153 @@
+// The module under Node against the native build: the same answers and seed give the same bytes
+// and the same record, own dice asked through the callback give the drawn hit, the odds of many
+// hits are the native odds, and bad answers are refused by name.
+//   SKADA_NATIVE=build/release/skada node module_test.mjs build/web/package
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import test from 'node:test';
+import { pathToFileURL } from 'node:url';
+
+import { native, picker, randomHit, runNative } from './native.mjs';
+
+const packageDir = path.resolve(process.argv[2]);
+const { loadSkada } = await import(pathToFileURL(path.join(packageDir, 'skada.mjs')));
+const skada = await loadSkada();
+const bytes = (text) => Buffer.from(text, 'utf8');
+
+test('a hit of random answers is the native one, as text and as record', () => {
+  const pick = picker(18);
+  for (let i = 0; i < 1000; ++i) {
+    const { answers, typed } = randomHit(pick);
+    const seed = pick.between(0, 4294967295);
+    const hit = skada.resolveHit(answers, seed);
+    const context = `answers ${JSON.stringify(answers)}, seed ${seed}`;
+    assert.deepEqual(bytes(hit.transcript), runNative(['--seed', String(seed)], typed), context);
+    const record = runNative(['--seed', String(seed), '--json'], typed);
+    assert.deepEqual(bytes(hit.recordText), record, context);
+    assert.deepEqual(hit.record, JSON.parse(record), context);
+    // The report is the transcript from the first line after the questions.
+    assert.ok(hit.transcript.endsWith(hit.report), context);
+    assert.match(hit.report, /^Delområde : /, context);
+    assert.match(hit.transcript.slice(0, -hit.report.length), /Försvararens tålighet: $/, context);
+  }
+});
+
+// The rolls a drawn hit made, in the order they are asked: the location draws (0 is a ten), the
+// damage dice, each wound roll with the dice its row rolled, and the severing check.
+function rollsOf(record) {
+  const rolls = [];
+  const location = record.location;
+  for (const draw of [location.areaDraw, location.subAreaDraw]) if (draw !== null) rolls.push(draw || 10);
+  if (record.answers.damage.diceSum !== null && record.answers.damage.diceCount > 0) {
+    rolls.push(record.answers.damage.diceSum);
+  }
+  for (const roll of record.wounds?.rolls ?? []) {
+    rolls.push(roll.face);
+    if (roll.teeth !== undefined) rolls.push(roll.teeth);
+    if (roll.boneCheck && roll.boneCheck.dice > 0) rolls.push(roll.boneCheck.sum);
+    if (roll.organ) rolls.push(roll.organ.draw || 10);
+  }
+  const severing = record.wounds?.severing;
+  if (severing && severing.dice > 0) rolls.push(severing.sum);
+  return rolls;
+}
+
+test("own dice answered with a drawn hit's rolls give that hit", async () => {
+  const pick = picker(1818);
+  for (let i = 0; i < 200; ++i) {
+    const { answers } = randomHit(pick);
+    const seed = pick.between(0, 4294967295);
+    const drawn = skada.resolveHit(answers, seed);
+    const rolls = rollsOf(drawn.record);
+    const asked = [];
+    const own = await skada.resolveHitWithOwnDice(answers, (roll) => {
+      asked.push(roll);
+      // Answered later, as a person would.
+      return new Promise((resolve) => setTimeout(() => resolve(rolls[asked.length - 1]), 0));
+    });
+    const context = `answers ${JSON.stringify(answers)}, seed ${seed}`;
+    assert.equal(asked.length, rolls.length, context);
+    for (const roll of asked) {
+      assert.match(roll.prompt, /^Slå (T\d+|OB\d+T6) för .+: $/, context);
+      assert.equal(roll.prompt.slice(4, 4 + roll.dice.length), roll.dice, context);
+    }
+    // The own-dice report is the drawn one with each roll's prompt where it was asked.
+    let report = own.report;
+    for (const { prompt } of asked) report = report.replace(prompt, '');
+    assert.equal(report, drawn.report, context);
+    assert.deepEqual({ ...own.record, seed: drawn.record.seed, dice: drawn.record.dice }, drawn.record, context);
+    assert.equal(own.record.seed, null, context);
+  }
+});
+
+test('own dice refuse a roll outside its die', async () => {
+  const answers = { damageType: 2, location: 1, armour: 2, damage: 5, aimPoints: 1, quickAttack: 1, strength: 3, toughness: 3 };
+  await assert.rejects(skada.resolveHitWithOwnDice(answers, () => 11), /from 1 to 10, not 11/);
+  await assert.rejects(skada.resolveHitWithOwnDice(answers, () => '3'), /not "3"/);
+});
+
+const kOddsCases = [
+  { damageType: 1, lethal: 2, location: 1, armour: 1, absorption: 2, damage: 0, diceCount: 6, modifier: 1, aimPoints: 1, quickAttack: 1, strength: 12, toughness: 10 },
+  { damageType: 2, location: 4, area: 5, armour: 2, damage: 30, aimPoints: 2, quickAttack: 2, strength: 8, toughness: 8 },
+  { damageType: 3, location: 3, armour: 2, damage: 25, aimPoints: 1, quickAttack: 1, strength: 10, toughness: 10 },
+];
+
+test('the odds of 100000 hits are the native ones', async () => {
+  for (const [i, answers] of kOddsCases.entries()) {
+    const seed = 1000 + i;
+    const typed = Object.values(answers).map((value) => `${value}\n`).join('');
+    const odds = await skada.simulate(answers, { hits: 100000, seed });
+    assert.equal(odds.stopped, false);
+    assert.deepEqual(bytes(odds.recordText), runNative(['--simulate', '100000', '--seed', String(seed), '--json'], typed));
+  }
+});
+
+test('the odds show their progress and stop when asked', async () => {
+  const stop = new AbortController();
+  const seen = [];
+  const odds = await skada.simulate(kOddsCases[0], {
+    hits: 100000, seed: 5, chunk: 1000, signal: stop.signal,
+    onProgress: (done, hits) => {
+      seen.push([done, hits]);
+      if (done === 3000) stop.abort();
+    },
+  });
+  assert.deepEqual(seen, [[1000, 100000], [2000, 100000], [3000, 100000]]);
+  assert.equal(odds.stopped, true);
+  assert.equal(odds.hits, 3000);
+  assert.equal(odds.record.hits, 3000);
+  // The hits done are the first hits of the seed.
+  const typed = Object.values(kOddsCases[0]).map((value) => `${value}\n`).join('');
+  assert.deepEqual(bytes(odds.recordText), runNative(['--simulate', '3000', '--seed', '5', '--json'], typed));
+  const before = await skada.simulate(kOddsCases[0], { hits: 10, seed: 5, signal: AbortSignal.abort() });
+  assert.deepEqual(before, { hits: 0, stopped: true, recordText: null, record: null });
+});
+
+test('bad answers are refused by name', async () => {
+  const good = { damageType: 1, lethal: 1, location: 5, subArea: 3, armour: 1, absorption: 2, damage: 0, diceCount: 3, modifier: 1, aimPoints: 1, quickAttack: 1, strength: 12, toughness: 10 };
+  const without = (name) => Object.fromEntries(Object.entries(good).filter(([key]) => key !== name));
+  const cases = [
+    [without('toughness'), /missing answer 'toughness'/],
+    [without('subArea'), /missing answer 'subArea'/],
+    [without('lethal'), /missing answer 'lethal'/],
+    [without('absorption'), /missing answer 'absorption'/],
+    [without('modifier'), /missing answer 'modifier'/],
+    [{ ...good, strength: '12' }, /answer 'strength' must be a whole number, not "12"/],
+    [{ ...good, damage: 2.5 }, /answer 'damage' must be a whole number, not 2.5/],
+    [{ ...good, toughness: null }, /answer 'toughness' must be a whole number, not null/],
+    [{ ...good, absorption: 2147483648 }, /answer 'absorption' is 2147483648, outside -2147483648 to 2147483647/],
+    [{ ...good, modifier: -2147483649 }, /answer 'modifier' is -2147483649/],
+    [{ ...good, strenght: 3 }, /unknown answer 'strenght'/],
+    [null, /the answers must be an object/],
+  ];
+  for (const [answers, message] of cases) {
+    assert.throws(() => skada.resolveHit(answers, 1), message);
+    await assert.rejects(skada.simulate(answers, { hits: 1, seed: 1 }), message);
+  }
+  for (const seed of [-1, 4294967296, 1.5, '7', undefined]) assert.throws(() => skada.resolveHit(good, seed), /the seed must be/);
+  for (const hits of [0, 100000001, 2.5]) await assert.rejects(skada.simulate(good, { hits, seed: 1 }), /hits must be/);
+  // The edges of the range are answers like any other.
+  assert.doesNotThrow(() => skada.resolveHit({ ...good, modifier: -2147483648, strength: 2147483647 }, 4294967295));
+});
+
+if (!native) throw new Error('SKADA_NATIVE names no native build to compare with');

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The package as a bot would get it: `npm pack` of the package folder makes a tarball, a fresh
+# project installs it from its path (offline: no registry), and a script there resolves a hit with
+# it, which must be the native build's.
+#   package_test.sh PACKAGE_DIR NATIVE_EXECUTABLE
+set -euo pipefail
+package_dir=$(cd "$1" && pwd)
+native=$(realpath "$2")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+(cd "$work" && npm pack --silent "$package_dir" >/dev/null)
+tarball=$(ls "$work"/skada-*.tgz)
+mkdir "$work/bot"
+cd "$work/bot"
+echo '{"name": "bot", "version": "1.0.0", "private": true, "type": "module"}' >package.json
+npm install --offline --no-audit --no-fund --silent "$tarball"
+cat >bot.mjs <<'SCRIPT'
+import { loadSkada } from 'skada';
+const skada = await loadSkada();
+const hit = skada.resolveHit({ damageType: 2, location: 5, subArea: 15, armour: 2, damage: 12, aimPoints: 1,
+                               quickAttack: 1, strength: 12, toughness: 10 }, 7);
+process.stdout.write(hit.transcript);
+SCRIPT
+printf '2\n5\n15\n2\n12\n1\n1\n12\n10\n' | "$native" --seed 7 >native.txt
+node bot.mjs >module.txt
+cmp native.txt module.txt
+# The tarball holds the interface, the loader and the module, and nothing of the build.
+tar -tzf "$tarball" | sort >contents.txt
+printf 'package/%s\n' README.md package.json skada-core.mjs skada-core.wasm skada.mjs | diff - contents.txt
+echo "package: installed from $(basename "$tarball") and gave the native report"
