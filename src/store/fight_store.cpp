@@ -107,13 +107,19 @@ StoreStatus failure(int code) {
   }
 }
 
-// One whole number from a pragma or a query; the status of the step on failure.
-int single(sqlite3* db, std::string_view sql, std::int64_t& value) {
-  Statement statement(db, sql);
+// Who made the file, its schema version and how many objects it holds, read in one statement
+// and so from one snapshot: read one by one, another terminal's creation could commit between
+// them, and a new fight would look like somebody else's file.
+int identity(sqlite3* db, std::int64_t& application, std::int64_t& version, std::int64_t& objects) {
+  Statement statement(db,
+                      "SELECT (SELECT application_id FROM pragma_application_id),"
+                      " (SELECT user_version FROM pragma_user_version), (SELECT count(*) FROM sqlite_master)");
   if (!statement.ready()) return sqlite3_errcode(db) == SQLITE_OK ? SQLITE_ERROR : sqlite3_extended_errcode(db);
   const int result = statement.step();
   if (result != SQLITE_ROW) return result == SQLITE_DONE ? SQLITE_ERROR : result;
-  value = statement.integer(0);
+  application = statement.integer(0);
+  version = statement.integer(1);
+  objects = statement.integer(2);
   return SQLITE_OK;
 }
 
@@ -163,11 +169,7 @@ StoreStatus FightStore::prepare(bool writable) {
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, kBusyMilliseconds);
   std::int64_t application = 0, version = 0, objects = 0;
-  int result = retried([&] { return single(db_, "PRAGMA application_id", application); });
-  if (result == SQLITE_OK) result = retried([&] { return single(db_, "PRAGMA user_version", version); });
-  if (result == SQLITE_OK) {
-    result = retried([&] { return single(db_, "SELECT count(*) FROM sqlite_master", objects); });
-  }
+  int result = retried([&] { return identity(db_, application, version, objects); });
   if (result != SQLITE_OK) return failure(result);
   if (application != kApplicationId && (application != 0 || objects != 0)) return StoreStatus::notAFight;
   if (application == kApplicationId && version > kSchemaVersion) return StoreStatus::newerVersion;
@@ -178,9 +180,7 @@ StoreStatus FightStore::prepare(bool writable) {
     // Created or brought up to date in one transaction, looked at again inside it: another
     // terminal may have done it meanwhile.
     if (const StoreStatus begun = begin(); begun != StoreStatus::ok) return begun;
-    result = single(db_, "PRAGMA application_id", application);
-    if (result == SQLITE_OK) result = single(db_, "PRAGMA user_version", version);
-    if (result == SQLITE_OK) result = single(db_, "SELECT count(*) FROM sqlite_master", objects);
+    result = identity(db_, application, version, objects);
     if (result != SQLITE_OK) {
       rollback();
       return failure(result);
