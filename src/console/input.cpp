@@ -106,4 +106,22 @@ void Input::discardLine() {
   }
 }
 
+bool Input::readLine(std::string& line) {
+  line.clear();
+  int c = peek();
+  while (c == '\n' || c == '\r' || c == ' ' || c == '\t') {
+    advance();
+    c = peek();
+  }
+  if (c == -1) return false;
+  while (c != -1 && c != '\n') {
+    line.push_back(char(c));
+    advance();
+    c = peek();
+  }
+  if (c == '\n') advance();
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
 }  // namespace skada

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace skada {
@@ -43,6 +44,9 @@ class Input {
   ReadResult readNumber(std::int64_t& value);
   // Drops the rest of the current line, its line break included.
   void discardLine();
+  // Reads one line of text, without its line break (and a carriage return before it); blank
+  // lines and what is left blank of the line before are skipped. False at the end of input.
+  bool readLine(std::string& line);
 
  private:
   // Reads an answer of magnitude below `limit`, or of exactly `limit` when negative.

@@ -133,7 +133,7 @@ struct DrawEachTime {
 };
 
 template <typename Draws>
-bool askHitWith(Dialogue& dialogue, Draws& draws, HitAnswers& answers) {
+bool askHitWith(Dialogue& dialogue, Draws& draws, HitAnswers& answers, const KnownDefender* known = nullptr) {
   Console& console = dialogue.console();
 
   if (!dialogue.ask(kDamageTypeMenu, answers.damageType)) return false;
@@ -150,7 +150,15 @@ bool askHitWith(Dialogue& dialogue, Draws& draws, HitAnswers& answers) {
   if (!draws.located(answers, named)) return false;
   console.clearScreen();
 
-  if (!askAbsorption(dialogue, named, answers.armourAnswer, answers.absorption)) return false;
+  const std::optional<std::int32_t> stored =
+      known != nullptr && named && isSubArea(*named) ? known->absorption[std::size_t(bodyAreaOf(*named) - 1)]
+                                                     : std::nullopt;
+  if (stored) {  // as if the game master had answered yes and typed it
+    answers.armourAnswer = 1;
+    answers.absorption = *stored;
+  } else if (!askAbsorption(dialogue, named, answers.armourAnswer, answers.absorption)) {
+    return false;
+  }
   if (!askDamage(dialogue, answers.damage) || !draws.damageAnswered(answers)) return false;
   if (!askWoundDie(dialogue, answers.aimPointsAnswer, answers.woundDie)) return false;
   console.clearScreen();
@@ -158,12 +166,24 @@ bool askHitWith(Dialogue& dialogue, Draws& draws, HitAnswers& answers) {
   if (!dialogue.ask(kQuickAttackMenu, answers.quickAttackChoice)) return false;
   console.clearScreen();
 
-  if (!dialogue.ask({"Försvararens styrka: "}, answers.strength) ||
+  if (known != nullptr) {
+    answers.strength = known->strength;
+    answers.toughness = known->toughness;
+  } else if (!dialogue.ask({"Försvararens styrka: "}, answers.strength) ||
       !dialogue.ask({"Försvararens tålighet: "}, answers.toughness)) {
     return false;
   }
   console.clearScreen();
   console.clearScreen();
+  return true;
+}
+
+bool askAndDraw(Dialogue& dialogue, Chance& chance, ConsultedHit& hit, const KnownDefender* known) {
+  DrawAsAsked draws{.chance = chance, .location = {}, .rolledDamage = {}};
+  if (!askHitWith(dialogue, draws, hit.answers, known)) return false;
+  hit.location = draws.location;
+  hit.damageDiceSum = draws.rolledDamage.diceSum;
+  hit.totalDamage = afterQuickAttack(draws.rolledDamage.damage, hit.answers.quickAttackChoice);
   return true;
 }
 
@@ -180,12 +200,11 @@ bool askBodyArea(Dialogue& dialogue, bool askArea, std::optional<BodyArea>& type
 }
 
 bool askAndDrawHit(Dialogue& dialogue, Chance& chance, ConsultedHit& hit) {
-  DrawAsAsked draws{.chance = chance, .location = {}, .rolledDamage = {}};
-  if (!askHitWith(dialogue, draws, hit.answers)) return false;
-  hit.location = draws.location;
-  hit.damageDiceSum = draws.rolledDamage.diceSum;
-  hit.totalDamage = afterQuickAttack(draws.rolledDamage.damage, hit.answers.quickAttackChoice);
-  return true;
+  return askAndDraw(dialogue, chance, hit, nullptr);
+}
+
+bool askAndDrawHit(Dialogue& dialogue, Chance& chance, ConsultedHit& hit, const KnownDefender& known) {
+  return askAndDraw(dialogue, chance, hit, &known);
 }
 
 bool askHitToDrawEachTime(Dialogue& dialogue, HitAnswers& answers) {

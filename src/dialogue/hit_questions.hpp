@@ -5,6 +5,7 @@
 // every hit.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -24,9 +25,20 @@ struct ConsultedHit {
   std::int64_t totalDamage = 0;
 };
 
+// What a fight already knows of the defender: strength and toughness, and the absorption of its
+// armour on each body area where one is stored (index 0 the head, as the area menu counts).
+struct KnownDefender {
+  std::int32_t strength = 0;
+  std::int32_t toughness = 0;
+  std::array<std::optional<std::int32_t>, 7> absorption;
+};
+
 // Each false when the input ends before the last answer (or the game master's own dice stop),
 // with `hit` or `answers` only partly filled in.
 bool askAndDrawHit(Dialogue& dialogue, Chance& chance, ConsultedHit& hit);
+// The same without the questions `known` answers: strength and toughness never, the armour
+// question only where nothing is stored for the struck body area.
+bool askAndDrawHit(Dialogue& dialogue, Chance& chance, ConsultedHit& hit, const KnownDefender& known);
 bool askHitToDrawEachTime(Dialogue& dialogue, HitAnswers& answers);
 
 // The screen cleared and, when `askArea` is set (roll mode 3, choose the area), the area menu

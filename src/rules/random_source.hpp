@@ -14,6 +14,8 @@ class RandomSource {
  public:
   // Sets the state to all 32 bits of `seed`.
   void seedRandom(std::uint32_t seed) { state_ = seed; }
+  // The state now: the seed that draws from here on as this generator will.
+  std::uint32_t state() const { return state_; }
   // Advances the state; returns bits 16 to 30 of the new state (0 to 32767).
   int nextRandom() {
     state_ = step(state_, kMultiplier, kIncrement);

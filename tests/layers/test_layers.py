@@ -17,7 +17,8 @@ BELOW = {
     "console": set(),
     "dialogue": {"rules", "console"},
     "listeners": {"rules", "console"},
-    "program": {"dialogue", "listeners", "rules", "console"},
+    "store": {"rules"},
+    "program": {"dialogue", "listeners", "store", "rules", "console"},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]+"', re.MULTILINE)
 ESCAPE = re.compile(r'\\x1b|\\033|\\e\[|\\u001b', re.IGNORECASE)

@@ -1,0 +1,95 @@
+#include "listeners/fight_notes.hpp"
+
+#include "listeners/json_values.hpp"
+#include "rules/organs.hpp"
+
+namespace skada {
+
+namespace {
+
+// A wound text as a line of the running state: without the line break that ends it.
+std::string line(std::string_view text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.remove_suffix(1);
+  return std::string(text);
+}
+
+}  // namespace
+
+void FightNotes::wound(std::string text) {
+  const auto [at, added] = woundAt_.try_emplace(std::move(text), wounds_.size());
+  if (added) wounds_.emplace_back(at->first, 0);
+  ++wounds_[at->second].second;
+}
+
+void FightNotes::woundRolled(const WoundRoll& roll) {
+  if (roll.row == nullptr) {
+    ++facesAbove_;
+    return;
+  }
+  ++rowCounts_[roll.identity.index()];
+  if (roll.row->action != RowAction::none) return;  // told by the check, the count or the organ
+  const auto known = rowAt_.find(roll.row);
+  if (known != rowAt_.end()) {
+    ++wounds_[known->second].second;
+    return;
+  }
+  wound(line(roll.row->text));
+  rowAt_.emplace(roll.row, woundAt_.at(line(roll.row->text)));
+}
+
+void FightNotes::teethCounted(const WoundRoll& roll, std::int64_t teeth) {
+  wound(line(std::string(roll.row->text) + std::to_string(teeth) + std::string(roll.row->afterCount)));
+}
+
+void FightNotes::boneChecked(const BoneCheckResult& check) {
+  if (check.broken) bones_.emplace_back(struck_.subArea, std::string(check.check->name()));
+}
+
+void FightNotes::organStruck(int organ) { wound(line(organText(organ))); }
+
+void FightNotes::severingChecked(const SeveringResult& severing) {
+  if (severing.severed) severed_.push_back(severing.subArea);
+}
+
+void FightNotes::writeAbridged(Output& out, const HitRecordHead& head) const {
+  out.text("{\"record\":\"hit\",\"version\":1,\"abridged\":true,\"seed\":");
+  json::wholeOrNull(out, head.seed ? std::optional<WideInt>(*head.seed) : std::nullopt);
+  out.text(",\"answers\":");
+  json::answers(out, *head.answers, head.damageDiceSum);
+  out.text(",\"subArea\":");
+  json::subArea(out, struck_.subArea);
+  out.text(",\"totalDamage\":");
+  json::whole(out, struck_.totalDamage);
+  out.text(",\"reducedDamage\":");
+  json::whole(out, struck_.reducedDamage);
+  out.text(",\"rollsByRow\":[");
+  bool first = true;
+  for (std::size_t index = 0; index < rowCounts_.size(); ++index) {
+    if (rowCounts_[index] == 0) continue;
+    out.text(first ? "{\"row\":" : ",{\"row\":");
+    first = false;
+    json::row(out, {WoundRegion(index / kWoundRows), int(index % kWoundRows) + 1});
+    out.text(",\"count\":");
+    json::whole(out, rowCounts_[index]);
+    out.text("}");
+  }
+  out.text("],\"facesAboveTheTable\":");
+  json::whole(out, facesAbove_);
+  out.text(",\"tally\":{\"trauma\":");
+  json::whole(out, tally_.trauma);
+  out.text(",\"pain\":");
+  json::whole(out, tally_.pain);
+  out.text(",\"bleedRate\":");
+  json::whole(out, tally_.bleedRate);
+  out.text("},\"knockback\":");
+  if (knockback_.kind == KnockbackKind::none) {
+    out.text("null}\n");
+    return;
+  }
+  out.text(knockback_.kind == KnockbackKind::thrown ? "{\"kind\":\"thrown\",\"metres\":"
+                                                    : "{\"kind\":\"pushed\",\"metres\":");
+  json::whole(out, knockback_.metres);
+  out.text("}}\n");
+}
+
+}  // namespace skada

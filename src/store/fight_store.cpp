@@ -1,0 +1,474 @@
+#include "store/fight_store.hpp"
+
+#include <sqlite3.h>
+
+#include <string_view>
+
+namespace skada {
+
+namespace {
+
+// Version 1: the combatants, the hits, and what each hit broke, cut off and wrote.
+constexpr const char* kSchemaVersion1 =
+    "CREATE TABLE combatant(id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE, strength INTEGER NOT NULL,"
+    " toughness INTEGER NOT NULL, absorb1 INTEGER, absorb2 INTEGER, absorb3 INTEGER, absorb4 INTEGER,"
+    " absorb5 INTEGER, absorb6 INTEGER, absorb7 INTEGER);"
+    "CREATE TABLE hit(id INTEGER PRIMARY KEY, combatant INTEGER NOT NULL REFERENCES combatant(id),"
+    " seed INTEGER, sub_area INTEGER NOT NULL, total_damage INTEGER NOT NULL, reduced_damage INTEGER NOT NULL,"
+    " trauma TEXT NOT NULL, pain TEXT NOT NULL, bleed_rate TEXT NOT NULL,"  // decimal: they pass 64 bits
+    " knockback_kind INTEGER NOT NULL, knockback_metres INTEGER NOT NULL,"
+    " record TEXT NOT NULL, abridged INTEGER NOT NULL);"
+    "CREATE TABLE bone(hit INTEGER NOT NULL REFERENCES hit(id), sub_area INTEGER NOT NULL, name TEXT NOT NULL);"
+    "CREATE TABLE severed(hit INTEGER NOT NULL REFERENCES hit(id), sub_area INTEGER NOT NULL);"
+    "CREATE TABLE wound(hit INTEGER NOT NULL REFERENCES hit(id), text TEXT NOT NULL, count INTEGER NOT NULL);";
+// Version 2: the hits of one combatant found without reading all of them (undo, the state), and
+// the tallies read from the index alone: the rows themselves are wide with their records.
+constexpr const char* kToVersion2 =
+    "CREATE INDEX hit_by_combatant ON hit(combatant, id, trauma, pain, bleed_rate, knockback_kind,"
+    " knockback_metres);"
+    "CREATE INDEX bone_by_hit ON bone(hit);"
+    "CREATE INDEX severed_by_hit ON severed(hit);"
+    "CREATE INDEX wound_by_hit ON wound(hit);";
+
+constexpr int kBusyMilliseconds = 60000;
+
+class Statement {
+ public:
+  Statement(sqlite3* db, std::string_view sql) {
+    if (sqlite3_prepare_v2(db, sql.data(), int(sql.size()), &statement_, nullptr) != SQLITE_OK) statement_ = nullptr;
+  }
+  ~Statement() { sqlite3_finalize(statement_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  bool ready() const { return statement_ != nullptr; }
+  Statement& bind(int at, std::int64_t value) {
+    sqlite3_bind_int64(statement_, at, value);
+    return *this;
+  }
+  Statement& bind(int at, std::string_view text) {
+    sqlite3_bind_text(statement_, at, text.data(), int(text.size()), SQLITE_TRANSIENT);
+    return *this;
+  }
+  Statement& bind(int at, std::optional<std::int64_t> value) {
+    if (value) return bind(at, *value);
+    sqlite3_bind_null(statement_, at);
+    return *this;
+  }
+  // SQLITE_ROW, SQLITE_DONE or an error.
+  int step() { return statement_ != nullptr ? sqlite3_step(statement_) : SQLITE_ERROR; }
+  void reset() { sqlite3_reset(statement_); }
+  std::int64_t integer(int column) const { return sqlite3_column_int64(statement_, column); }
+  bool null(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
+  std::string text(int column) const {
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+    return bytes != nullptr ? std::string(bytes, std::size_t(sqlite3_column_bytes(statement_, column))) : std::string();
+  }
+  WideInt wide(int column) const {  // a tally kept as decimal text
+    const std::string digits = text(column);
+    WideInt value = 0;
+    bool negative = false;
+    for (char c : digits) {
+      if (c == '-') negative = true;
+      else value = value * 10 + (c - '0');
+    }
+    return negative ? -value : value;
+  }
+
+ private:
+  sqlite3_stmt* statement_ = nullptr;
+};
+
+__extension__ typedef unsigned __int128 WideMagnitude;
+
+std::string decimal(WideInt value) {
+  const bool negative = value < 0;
+  WideMagnitude magnitude = negative ? -static_cast<WideMagnitude>(value) : static_cast<WideMagnitude>(value);
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), char('0' + int(magnitude % 10)));
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (negative) digits.insert(digits.begin(), '-');
+  return digits;
+}
+
+StoreStatus failure(int code) {
+  switch (code & 0xff) {
+    case SQLITE_NOTADB:
+      return StoreStatus::notAFight;
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+      return StoreStatus::cannotWrite;
+    default:
+      return StoreStatus::failed;
+  }
+}
+
+// Who made the file, its schema version and how many objects it holds, read in one statement
+// and so from one snapshot: read one by one, another terminal's creation could commit between
+// them, and a new fight would look like somebody else's file.
+int identity(sqlite3* db, std::int64_t& application, std::int64_t& version, std::int64_t& objects) {
+  Statement statement(db,
+                      "SELECT (SELECT application_id FROM pragma_application_id),"
+                      " (SELECT user_version FROM pragma_user_version), (SELECT count(*) FROM sqlite_master)");
+  if (!statement.ready()) return sqlite3_errcode(db) == SQLITE_OK ? SQLITE_ERROR : sqlite3_extended_errcode(db);
+  const int result = statement.step();
+  if (result != SQLITE_ROW) return result == SQLITE_DONE ? SQLITE_ERROR : result;
+  application = statement.integer(0);
+  version = statement.integer(1);
+  objects = statement.integer(2);
+  return SQLITE_OK;
+}
+
+int execute(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+bool busy(int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED; }
+
+// A few tries where another terminal holds the file beyond what the busy handler waits for,
+// as when two of them create it and switch it to WAL at once.
+template <typename Attempt>
+int retried(Attempt attempt) {
+  int result = SQLITE_OK;
+  for (int tries = 0; tries < 200; ++tries) {
+    result = attempt();
+    if (!busy(result)) return result;
+    sqlite3_sleep(10 + tries % 20);
+  }
+  return result;
+}
+
+}  // namespace
+
+FightStore::~FightStore() { sqlite3_close(db_); }
+
+StoreStatus FightStore::open(const std::string& path, std::unique_ptr<FightStore>& store) {
+  sqlite3* db = nullptr;
+  const int opened = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  std::unique_ptr<FightStore> made(new FightStore(db));
+  if (opened != SQLITE_OK) return failure(opened);
+  const StoreStatus status = made->prepare(true);
+  if (status == StoreStatus::ok) store = std::move(made);
+  return status;
+}
+
+StoreStatus FightStore::openToRead(const std::string& path, std::unique_ptr<FightStore>& store) {
+  sqlite3* db = nullptr;
+  const int opened = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  std::unique_ptr<FightStore> made(new FightStore(db));
+  if (opened != SQLITE_OK) return (opened & 0xff) == SQLITE_CANTOPEN ? StoreStatus::ok : failure(opened);
+  const StoreStatus status = made->prepare(false);
+  if (status == StoreStatus::ok) store = std::move(made);
+  return status;
+}
+
+// Reads who made the file before anything writes to it: even the switch to WAL rewrites its header.
+StoreStatus FightStore::prepare(bool writable) {
+  sqlite3_extended_result_codes(db_, 1);
+  sqlite3_busy_timeout(db_, kBusyMilliseconds);
+  std::int64_t application = 0, version = 0, objects = 0;
+  int result = retried([&] { return identity(db_, application, version, objects); });
+  if (result != SQLITE_OK) return failure(result);
+  if (application != kApplicationId && (application != 0 || objects != 0)) return StoreStatus::notAFight;
+  if (application == kApplicationId && version > kSchemaVersion) return StoreStatus::newerVersion;
+  if (!writable) return application == kApplicationId ? StoreStatus::ok : StoreStatus::notAFight;
+  if (sqlite3_db_readonly(db_, "main") == 1) return StoreStatus::cannotWrite;
+
+  if (application == 0 || version < kSchemaVersion) {
+    // Created or brought up to date in one transaction, looked at again inside it: another
+    // terminal may have done it meanwhile.
+    if (const StoreStatus begun = begin(); begun != StoreStatus::ok) return begun;
+    result = identity(db_, application, version, objects);
+    if (result != SQLITE_OK) {
+      rollback();
+      return failure(result);
+    }
+    if (application != kApplicationId && (application != 0 || objects != 0)) {
+      rollback();
+      return StoreStatus::notAFight;
+    }
+    if (application == 0) {
+      result = execute(db_, kSchemaVersion1);
+      if (result == SQLITE_OK) result = execute(db_, "PRAGMA application_id = 1399546212");
+      version = 1;
+    }
+    if (result == SQLITE_OK && version < 2) result = execute(db_, kToVersion2);
+    if (result == SQLITE_OK) result = execute(db_, "PRAGMA user_version = 2");
+    if (result != SQLITE_OK) {
+      rollback();
+      return failure(result);
+    }
+    if (const StoreStatus committed = commit(); committed != StoreStatus::ok) return committed;
+  }
+  // WAL: a reader never waits for a writer; a hit is on disk when its commit returns.
+  result = retried([&] {
+    Statement statement(db_, "PRAGMA journal_mode = WAL");
+    const int stepped = statement.step();
+    return stepped == SQLITE_ROW ? SQLITE_OK : stepped;
+  });
+  if (result != SQLITE_OK) return failure(result);
+  result = execute(db_, "PRAGMA synchronous = FULL");
+  return result == SQLITE_OK ? StoreStatus::ok : failure(result);
+}
+
+StoreStatus FightStore::begin() {
+  const int result = retried([&] { return execute(db_, "BEGIN IMMEDIATE"); });
+  return result == SQLITE_OK ? StoreStatus::ok : failure(result);
+}
+
+StoreStatus FightStore::commit() {
+  const int result = retried([&] { return execute(db_, "COMMIT"); });
+  if (result == SQLITE_OK) return StoreStatus::ok;
+  rollback();
+  return failure(result);
+}
+
+void FightStore::rollback() {
+  if (sqlite3_get_autocommit(db_) == 0) execute(db_, "ROLLBACK");
+}
+
+StoreStatus FightStore::combatants(std::vector<CombatantSummary>& list) {
+  list.clear();
+  Statement people(db_,
+                   "SELECT id, name, strength, toughness, absorb1, absorb2, absorb3, absorb4, absorb5, absorb6,"
+                   " absorb7, (SELECT count(*) FROM bone JOIN hit ON bone.hit = hit.id WHERE hit.combatant = c.id),"
+                   " (SELECT count(*) FROM severed JOIN hit ON severed.hit = hit.id WHERE hit.combatant = c.id)"
+                   " FROM combatant c ORDER BY id");
+  int result = SQLITE_OK;
+  while ((result = people.step()) == SQLITE_ROW) {
+    CombatantSummary summary;
+    Combatant& c = summary.combatant;
+    c.id = people.integer(0);
+    c.name = people.text(1);
+    c.strength = std::int32_t(people.integer(2));
+    c.toughness = std::int32_t(people.integer(3));
+    for (int area = 0; area < 7; ++area) {
+      if (!people.null(4 + area)) c.absorption[std::size_t(area)] = std::int32_t(people.integer(4 + area));
+    }
+    summary.brokenBones = people.integer(11);
+    summary.severedParts = people.integer(12);
+    list.push_back(std::move(summary));
+  }
+  if (result != SQLITE_DONE) return failure(result);
+  // Summed here, exactly: SQL's SUM stops at 64 bits.
+  Statement hits(db_, "SELECT combatant, trauma, pain, bleed_rate FROM hit ORDER BY combatant");
+  std::size_t at = 0;
+  while ((result = hits.step()) == SQLITE_ROW) {
+    const std::int64_t id = hits.integer(0);
+    while (at < list.size() && list[at].combatant.id < id) ++at;
+    if (at == list.size() || list[at].combatant.id != id) continue;
+    list[at].hits += 1;
+    list[at].tally.trauma += hits.wide(1);
+    list[at].tally.pain += hits.wide(2);
+    list[at].tally.bleedRate += hits.wide(3);
+  }
+  return result == SQLITE_DONE ? StoreStatus::ok : failure(result);
+}
+
+StoreStatus FightStore::find(const std::string& name, std::optional<Combatant>& found) {
+  found.reset();
+  Statement statement(db_,
+                      "SELECT id, strength, toughness, absorb1, absorb2, absorb3, absorb4, absorb5, absorb6, absorb7"
+                      " FROM combatant WHERE name = ?1");
+  statement.bind(1, std::string_view(name));
+  const int result = statement.step();
+  if (result == SQLITE_DONE) return StoreStatus::ok;
+  if (result != SQLITE_ROW) return failure(result);
+  Combatant c;
+  c.id = statement.integer(0);
+  c.name = name;
+  c.strength = std::int32_t(statement.integer(1));
+  c.toughness = std::int32_t(statement.integer(2));
+  for (int area = 0; area < 7; ++area) {
+    if (!statement.null(3 + area)) c.absorption[std::size_t(area)] = std::int32_t(statement.integer(3 + area));
+  }
+  found = std::move(c);
+  return StoreStatus::ok;
+}
+
+namespace {
+
+void bindCombatant(Statement& statement, const Combatant& c) {
+  statement.bind(1, std::string_view(c.name)).bind(2, std::int64_t(c.strength)).bind(3, std::int64_t(c.toughness));
+  for (int area = 0; area < 7; ++area) {
+    const auto& absorption = c.absorption[std::size_t(area)];
+    statement.bind(4 + area, absorption ? std::optional<std::int64_t>(*absorption) : std::nullopt);
+  }
+}
+
+}  // namespace
+
+StoreStatus FightStore::add(Combatant& combatant, bool& existed) {
+  existed = false;
+  if (const StoreStatus begun = begin(); begun != StoreStatus::ok) return begun;
+  std::optional<Combatant> stored;
+  StoreStatus status = find(combatant.name, stored);
+  if (status == StoreStatus::ok && stored) {
+    rollback();
+    combatant = *stored;
+    existed = true;
+    return StoreStatus::ok;
+  }
+  if (status != StoreStatus::ok) {
+    rollback();
+    return status;
+  }
+  Statement insert(db_,
+                   "INSERT INTO combatant(name, strength, toughness, absorb1, absorb2, absorb3, absorb4, absorb5,"
+                   " absorb6, absorb7) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
+  bindCombatant(insert, combatant);
+  const int result = insert.step();
+  if (result != SQLITE_DONE) {
+    rollback();
+    return failure(result);
+  }
+  combatant.id = sqlite3_last_insert_rowid(db_);
+  return commit();
+}
+
+StoreStatus FightStore::change(const Combatant& combatant) {
+  if (const StoreStatus begun = begin(); begun != StoreStatus::ok) return begun;
+  Statement update(db_,
+                   "UPDATE combatant SET name = ?1, strength = ?2, toughness = ?3, absorb1 = ?4, absorb2 = ?5,"
+                   " absorb3 = ?6, absorb4 = ?7, absorb5 = ?8, absorb6 = ?9, absorb7 = ?10 WHERE id = ?11");
+  bindCombatant(update, combatant);
+  update.bind(11, combatant.id);
+  const int result = update.step();
+  if (result != SQLITE_DONE) {
+    rollback();
+    return failure(result);
+  }
+  return commit();
+}
+
+StoreStatus FightStore::save(const NewHit& hit, std::int64_t& number) {
+  if (const StoreStatus begun = begin(); begun != StoreStatus::ok) return begun;
+  auto failed = [&](int result) {
+    rollback();
+    return failure(result);
+  };
+  Statement insert(db_,
+                   "INSERT INTO hit(combatant, seed, sub_area, total_damage, reduced_damage, trauma, pain,"
+                   " bleed_rate, knockback_kind, knockback_metres, record, abridged)"
+                   " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)");
+  insert.bind(1, hit.combatant)
+      .bind(2, hit.seed ? std::optional<std::int64_t>(*hit.seed) : std::nullopt)
+      .bind(3, std::int64_t(hit.subArea))
+      .bind(4, hit.totalDamage)
+      .bind(5, hit.reducedDamage)
+      .bind(6, std::string_view(decimal(hit.tally.trauma)))
+      .bind(7, std::string_view(decimal(hit.tally.pain)))
+      .bind(8, std::string_view(decimal(hit.tally.bleedRate)))
+      .bind(9, std::int64_t(hit.knockbackKind))
+      .bind(10, hit.knockbackMetres)
+      .bind(11, std::string_view(hit.record))
+      .bind(12, std::int64_t(hit.abridged));
+  if (const int result = insert.step(); result != SQLITE_DONE) return failed(result);
+  const std::int64_t id = sqlite3_last_insert_rowid(db_);
+  Statement bone(db_, "INSERT INTO bone(hit, sub_area, name) VALUES (?1, ?2, ?3)");
+  for (const auto& [subArea, name] : hit.bones) {
+    bone.bind(1, id).bind(2, std::int64_t(subArea)).bind(3, std::string_view(name));
+    if (const int result = bone.step(); result != SQLITE_DONE) return failed(result);
+    bone.reset();
+  }
+  Statement severed(db_, "INSERT INTO severed(hit, sub_area) VALUES (?1, ?2)");
+  for (SubArea subArea : hit.severed) {
+    severed.bind(1, id).bind(2, std::int64_t(subArea));
+    if (const int result = severed.step(); result != SQLITE_DONE) return failed(result);
+    severed.reset();
+  }
+  Statement wound(db_, "INSERT INTO wound(hit, text, count) VALUES (?1, ?2, ?3)");
+  for (const auto& [text, count] : hit.wounds) {
+    wound.bind(1, id).bind(2, std::string_view(text)).bind(3, count);
+    if (const int result = wound.step(); result != SQLITE_DONE) return failed(result);
+    wound.reset();
+  }
+  const StoreStatus committed = commit();
+  if (committed == StoreStatus::ok) number = id;
+  return committed;
+}
+
+StoreStatus FightStore::undoLast(std::int64_t combatant, std::optional<UndoneHit>& undone) {
+  undone.reset();
+  if (const StoreStatus begun = begin(); begun != StoreStatus::ok) return begun;
+  Statement last(db_,
+                 "SELECT id, sub_area, total_damage, trauma, pain, bleed_rate FROM hit WHERE combatant = ?1"
+                 " ORDER BY id DESC LIMIT 1");
+  last.bind(1, combatant);
+  int result = last.step();
+  if (result == SQLITE_DONE) {
+    rollback();
+    return StoreStatus::ok;
+  }
+  if (result != SQLITE_ROW) {
+    rollback();
+    return failure(result);
+  }
+  UndoneHit hit{.hit = last.integer(0),
+                .subArea = SubArea(last.integer(1)),
+                .totalDamage = last.integer(2),
+                .tally = {last.wide(3), last.wide(4), last.wide(5)}};
+  for (const char* sql : {"DELETE FROM bone WHERE hit = ?1", "DELETE FROM severed WHERE hit = ?1",
+                          "DELETE FROM wound WHERE hit = ?1", "DELETE FROM hit WHERE id = ?1"}) {
+    Statement remove(db_, sql);
+    remove.bind(1, hit.hit);
+    if ((result = remove.step()) != SQLITE_DONE) {
+      rollback();
+      return failure(result);
+    }
+  }
+  const StoreStatus committed = commit();
+  if (committed == StoreStatus::ok) undone = hit;
+  return committed;
+}
+
+StoreStatus FightStore::runningState(std::int64_t combatant, RunningState& state) {
+  state = {};
+  // One read transaction, so that the state is of one moment even while others add hits.
+  if (const int begun = execute(db_, "BEGIN"); begun != SQLITE_OK) return failure(begun);
+  auto done = [&](int result) {
+    execute(db_, "COMMIT");
+    return result == SQLITE_DONE ? StoreStatus::ok : failure(result);
+  };
+  Statement hits(db_,
+                 "SELECT id, trauma, pain, bleed_rate, knockback_kind, knockback_metres FROM hit"
+                 " WHERE combatant = ?1 ORDER BY id");
+  hits.bind(1, combatant);
+  int result = SQLITE_OK;
+  while ((result = hits.step()) == SQLITE_ROW) {
+    state.hits += 1;
+    state.tally.trauma += hits.wide(1);
+    state.tally.pain += hits.wide(2);
+    state.tally.bleedRate += hits.wide(3);
+    state.lastKnockback = StoredKnockback{hits.integer(0), int(hits.integer(4)), hits.integer(5)};
+  }
+  if (result != SQLITE_DONE) return done(result);
+  Statement bones(db_,
+                  "SELECT bone.hit, bone.sub_area, bone.name FROM bone JOIN hit ON bone.hit = hit.id"
+                  " WHERE hit.combatant = ?1 ORDER BY bone.rowid");
+  bones.bind(1, combatant);
+  while ((result = bones.step()) == SQLITE_ROW) {
+    state.bones.push_back({bones.integer(0), SubArea(bones.integer(1)), bones.text(2)});
+  }
+  if (result != SQLITE_DONE) return done(result);
+  Statement severed(db_,
+                    "SELECT severed.hit, severed.sub_area FROM severed JOIN hit ON severed.hit = hit.id"
+                    " WHERE hit.combatant = ?1 ORDER BY severed.rowid");
+  severed.bind(1, combatant);
+  while ((result = severed.step()) == SQLITE_ROW) {
+    state.severed.push_back({severed.integer(0), SubArea(severed.integer(1))});
+  }
+  if (result != SQLITE_DONE) return done(result);
+  Statement wounds(db_,
+                   "SELECT wound.hit, wound.text, wound.count FROM wound JOIN hit ON wound.hit = hit.id"
+                   " WHERE hit.combatant = ?1 ORDER BY wound.rowid");
+  wounds.bind(1, combatant);
+  while ((result = wounds.step()) == SQLITE_ROW) {
+    state.wounds.push_back({wounds.integer(0), wounds.text(1), wounds.integer(2)});
+  }
+  return done(result);
+}
+
+}  // namespace skada

@@ -1,0 +1,133 @@
+// A fight kept in one SQLite file: its combatants, every hit whole (its JSON record beside the
+// columns the running state reads), the broken bones, severed parts and wound texts of each hit.
+// Each change is one transaction; a file that is not a fight is recognised before anything writes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "rules/sub_areas.hpp"
+#include "rules/tally.hpp"
+
+struct sqlite3;
+
+namespace skada {
+
+enum class StoreStatus {
+  ok,
+  notAFight,     // not SQLite, or a SQLite file of another program
+  newerVersion,  // made by a newer skada
+  cannotWrite,   // read-only, its folder missing or read-only, cannot be created
+  failed,        // a change could not be saved: a full disk, an I/O error
+};
+
+struct Combatant {
+  std::int64_t id = 0;
+  std::string name;
+  std::int32_t strength = 0;
+  std::int32_t toughness = 0;
+  std::array<std::optional<std::int32_t>, 7> absorption;  // by body area, the head first
+};
+
+struct BrokenBone {
+  std::int64_t hit = 0;
+  SubArea subArea = 0;
+  std::string bone;
+};
+struct SeveredPart {
+  std::int64_t hit = 0;
+  SubArea subArea = 0;
+};
+struct WoundLine {
+  std::int64_t hit = 0;
+  std::string text;
+  std::int64_t count = 0;  // how often the hit gave it
+};
+struct StoredKnockback {
+  std::int64_t hit = 0;
+  int kind = 0;  // 0 none, 1 thrown, 2 pushed
+  std::int64_t metres = 0;
+};
+
+// A combatant's hits summed up; the tallies exactly, in 128 bits.
+struct RunningState {
+  std::int64_t hits = 0;
+  WoundTally tally;
+  std::vector<BrokenBone> bones;
+  std::vector<SeveredPart> severed;
+  std::vector<WoundLine> wounds;
+  std::optional<StoredKnockback> lastKnockback;
+};
+
+// The list of a fight's combatants: each with its sums and counts, without the texts.
+struct CombatantSummary {
+  Combatant combatant;
+  std::int64_t hits = 0;
+  WoundTally tally;
+  std::int64_t brokenBones = 0;
+  std::int64_t severedParts = 0;
+};
+
+struct NewHit {
+  std::int64_t combatant = 0;
+  std::optional<std::uint32_t> seed;  // the generator's state before the hit; none with own dice
+  SubArea subArea = 0;
+  std::int64_t totalDamage = 0;
+  std::int64_t reducedDamage = 0;
+  WoundTally tally;
+  int knockbackKind = 0;
+  std::int64_t knockbackMetres = 0;
+  std::string record;     // the hit's JSON record
+  bool abridged = false;  // its wound rolls counted by row instead of listed
+  std::vector<std::pair<SubArea, std::string>> bones;
+  std::vector<SubArea> severed;
+  std::vector<std::pair<std::string, std::int64_t>> wounds;
+};
+
+struct UndoneHit {
+  std::int64_t hit = 0;
+  SubArea subArea = 0;
+  std::int64_t totalDamage = 0;
+  WoundTally tally;
+};
+
+class FightStore {
+ public:
+  // The schema this program writes; files of version 1 are brought up to it when opened.
+  static constexpr int kSchemaVersion = 2;
+  static constexpr std::int32_t kApplicationId = 0x536b6164;  // "Skad"
+
+  // Opens the fight in `path`, creating it (and nothing above it) when it does not exist.
+  static StoreStatus open(const std::string& path, std::unique_ptr<FightStore>& store);
+  // Opens an existing fight to read it only; a missing file is an empty fight (no store).
+  static StoreStatus openToRead(const std::string& path, std::unique_ptr<FightStore>& store);
+  ~FightStore();
+  FightStore(const FightStore&) = delete;
+  FightStore& operator=(const FightStore&) = delete;
+
+  StoreStatus combatants(std::vector<CombatantSummary>& list);
+  StoreStatus find(const std::string& name, std::optional<Combatant>& found);
+  // Adds `combatant` under its name and sets its id; where another terminal added the same name
+  // meanwhile, `combatant` becomes the stored one and `existed` is set.
+  StoreStatus add(Combatant& combatant, bool& existed);
+  StoreStatus change(const Combatant& combatant);
+  StoreStatus save(const NewHit& hit, std::int64_t& number);
+  StoreStatus undoLast(std::int64_t combatant, std::optional<UndoneHit>& undone);
+  StoreStatus runningState(std::int64_t combatant, RunningState& state);
+
+ private:
+  explicit FightStore(sqlite3* db) : db_(db) {}
+  StoreStatus prepare(bool writable);
+  StoreStatus begin();
+  StoreStatus commit();
+  void rollback();
+
+  sqlite3* db_;
+};
+
+}  // namespace skada
