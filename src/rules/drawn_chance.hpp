@@ -19,10 +19,13 @@ class DrawnChance final : public Chance {
   int woundRoll(std::int32_t woundDie, WoundRollNumber) override {
     if (woundDie != woundDie_) useWoundDie(woundDie);
     // The fraction part of draw / sides, scaled back up by sides, is the exact remainder for every
-    // 32-bit draw and die, and needs no division.
-    __extension__ typedef unsigned __int128 Wide;
+    // 32-bit draw and die, and needs no division. Its high 64 bits are taken from two 32-bit
+    // halves: WebAssembly has no 64 x 64 -> 128-bit multiply, and a call for one cost the module's
+    // simulated hit a twentieth. Neither sum below can wrap: (2^32 - 1)^2 + 2^32 < 2^64.
     const std::uint64_t fraction = woundReciprocal_ * std::uint32_t(random_.nextRandom());
-    return static_cast<int>((Wide(fraction) * woundSides_) >> 64) + 1;
+    const std::uint64_t low = (fraction & 0xFFFFFFFFu) * woundSides_;
+    const std::uint64_t high = (fraction >> 32) * woundSides_ + (low >> 32);
+    return static_cast<int>(high >> 32) + 1;
   }
   int organDraw() override { return random_.nextRandom() % 10; }
   std::int64_t openDice(std::int64_t count, std::string_view purpose) override;

@@ -55,16 +55,15 @@ HitEnd carryOut(Source& chance, HitReport& report, const WoundRoll& roll, const 
 
 // The tally of a hit: the base amounts of the struck sub-area, the amounts of every row times the
 // rolls it came up (a sum of whole numbers, so the same as adding them roll by roll), and what
-// severing adds. Summed in `Int`, which must hold every sum of the hit.
+// severing adds. Summed in `Int`, which must hold every sum of the hit. `rowsUp` has bit r set for
+// each row r that came up; only those entries of `cameUp` are set.
 template <typename Int>
 WoundTally tallyOf(const UnitAmounts& base, const WoundTable& table, std::span<const std::int64_t, kWoundRows> cameUp,
-                   const Hit& hit, const SeverRule* severed) {
+                   std::uint32_t rowsUp, const Hit& hit, const SeverRule* severed) {
   Int trauma = Int(base.trauma) * hit.unit;
   Int pain = Int(base.pain) * hit.unit;
   Int bleedRate = Int(base.bleedRate) * hit.unit;
   // Most hits roll only a few rows: visit those, found without a branch on each row.
-  std::uint32_t rowsUp = 0;
-  for (std::size_t row = 0; row < kWoundRows; ++row) rowsUp |= std::uint32_t(cameUp[row] != 0) << row;
   for (; rowsUp != 0; rowsUp &= rowsUp - 1) {
     const auto row = std::size_t(std::countr_zero(rowsUp));
     const Int units = Int(hit.unit) * cameUp[row];
@@ -105,7 +104,10 @@ HitEnd resolveWoundsFrom(Source& chance, HitReport& report, const DamageType& ty
   // A wound die of 0 has no roll to make: the hit gets no wound rolls.
   const std::int32_t die = wounded.woundDie;
   const std::int64_t rolls = die == 0 ? 0 : woundRolls(wounded.reducedDamage);
-  std::array<std::int64_t, kWoundRows> cameUp{};  // how often each row was rolled
+  // How often each row was rolled, set for the rows of `rowsUp` only: clearing the whole count
+  // was a call to memset on every hit in WebAssembly.
+  std::array<std::int64_t, kWoundRows> cameUp;
+  std::uint32_t rowsUp = 0;
   WoundRoll roll;
   roll.which.of = rolls;
   roll.die = die;
@@ -116,9 +118,12 @@ HitEnd resolveWoundsFrom(Source& chance, HitReport& report, const DamageType& ty
     if (chance.stopped()) return HitEnd::stopped;
     roll.row = nullptr;
     if (unsigned(roll.face - 1) < unsigned(kWoundRows)) {  // a face above the table does nothing
-      roll.row = &table[std::size_t(roll.face - 1)];
+      const auto row = std::size_t(roll.face - 1);
+      roll.row = &table[row];
       roll.identity.row = roll.face;
-      ++cameUp[std::size_t(roll.face - 1)];
+      const std::uint32_t bit = std::uint32_t(1) << row;
+      cameUp[row] = (rowsUp & bit) != 0 ? cameUp[row] + 1 : 1;
+      rowsUp |= bit;
     }
     report.woundRolled(roll);
     if (roll.row != nullptr && roll.row->action != RowAction::none &&
@@ -140,8 +145,8 @@ HitEnd resolveWoundsFrom(Source& chance, HitReport& report, const DamageType& ty
   }
   // Every amount is added here, after all the calls out, so that the sums stay in registers.
   const UnitAmounts& base = wounds.base[std::size_t(hit.subArea)];
-  report.tallied(sumsFitIn64Bits(hit.reducedDamage) ? tallyOf<std::int64_t>(base, table, cameUp, hit, severed)
-                                                    : tallyOf<WideInt>(base, table, cameUp, hit, severed));
+  report.tallied(sumsFitIn64Bits(hit.reducedDamage) ? tallyOf<std::int64_t>(base, table, cameUp, rowsUp, hit, severed)
+                                                    : tallyOf<WideInt>(base, table, cameUp, rowsUp, hit, severed));
   return HitEnd::done;
 }
 

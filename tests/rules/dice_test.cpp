@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -116,6 +117,26 @@ TEST(DrawnChance, WoundRollsDrawOneAfterAnotherAmongOtherDraws) {
       }
       ASSERT_EQ(random.nextRandom(), reference.nextRandom()) << "die " << die << ": a different number of draws";
     }
+  }
+}
+
+// The remainder without a division, for every draw the generator can give (0 to 32767, all of
+// them come up within a million draws) and dice around the draw's range and the 32-bit edge.
+TEST(DrawnChance, WoundRollsAreTheRemainderOfEveryPossibleDraw) {
+  for (std::int32_t die : {3, 7, 32767, 32768, 65535, 1 << 30, std::numeric_limits<std::int32_t>::max(),
+                           std::numeric_limits<std::int32_t>::min() + 1, std::numeric_limits<std::int32_t>::min()}) {
+    const std::int64_t sides = die < 0 ? -std::int64_t(die) : die;
+    RandomSource random, reference;
+    random.seedRandom(77);
+    reference.seedRandom(77);
+    DrawnChance chance(random);
+    std::vector<bool> drawn(32768);
+    for (int roll = 0; roll < 1000000; ++roll) {
+      const int draw = reference.nextRandom();
+      drawn[std::size_t(draw)] = true;
+      ASSERT_EQ(chance.woundRoll(die, {}), int(draw % sides) + 1) << "die " << die << ", draw " << draw;
+    }
+    ASSERT_EQ(std::count(drawn.begin(), drawn.end(), true), 32768);
   }
 }
 

@@ -60,6 +60,30 @@ function checkedSeed(seed) {
 // Dice notation of a prompt: "Slå OB3T6 för skadan: " is OB3T6.
 const kPrompt = /^Slå (\S+) för /;
 
+// A simulation's chunks of hits: the first small, then each sized to take about this long, so
+// that progress shows and a cancel is heard several times a second, and the turns between chunks
+// cost next to nothing.
+const kFirstChunk = 2000;
+const kChunkMilliseconds = 50;
+function nextChunk(size, took) {
+  const wanted = took > 0 ? Math.round((size * kChunkMilliseconds) / took) : 8 * size;
+  return Math.max(1, Math.min(wanted, 8 * size, 10000000));
+}
+
+// The next turn of the event loop without a timer: a timer of 0 ms waits 1 ms under Node and,
+// nested, 4 ms in a browser, which cost a simulation of chunks of 20000 hits half its speed.
+function nextTurn() {
+  if (typeof setImmediate === 'function') return new Promise((resume) => setImmediate(resume));
+  return new Promise((resume) => {
+    const { port1, port2 } = new MessageChannel();
+    port1.onmessage = () => {
+      port1.close();
+      resume();
+    };
+    port2.postMessage(null);
+  });
+}
+
 // Under Node the module's bytes are read from beside this file; a page or a worker fetches them.
 async function wasmBinaryUnderNode() {
   if (typeof process !== 'object' || typeof process.versions?.node !== 'string') return undefined;
@@ -145,25 +169,32 @@ export async function loadSkada(options = {}) {
       }
     },
 
-    async simulate(answers, { hits, seed, onProgress, signal, chunk = 20000 } = {}) {
+    async simulate(answers, { hits, seed, onProgress, signal, chunk } = {}) {
       const lines = answerLines(answers);
       checkedSeed(seed);
       if (!Number.isInteger(hits) || hits < 1 || hits > kMostSimulatedHits) {
         throw new RangeError(`skada: hits must be a whole number from 1 to ${kMostSimulatedHits}, not ${JSON.stringify(hits)}`);
       }
-      if (!Number.isInteger(chunk) || chunk < 1) throw new RangeError('skada: chunk must be a whole number above 0');
+      if (chunk !== undefined && (!Number.isInteger(chunk) || chunk < 1)) {
+        throw new RangeError('skada: chunk must be a whole number above 0');
+      }
       const simulation = withText(lines, (at) => core._skada_simulation_begin(at, seed));
       try {
         const status = core._skada_simulation_status(simulation);
         if (status !== 0) throw new Error(`skada: the dialogue did not take the answers (${kStatus[status]})`);
         let done = 0;
+        let size = chunk ?? kFirstChunk;
         while (done < hits && !signal?.aborted) {
-          const now = Math.min(chunk, hits - done);
+          const now = Math.min(size, hits - done);
+          const start = performance.now();
           core._skada_simulate(simulation, now);
+          const took = performance.now() - start;
           done += now;
+          // Without a chunk given, each lasts about kChunkMilliseconds whatever the hits cost.
+          if (chunk === undefined && now === size) size = nextChunk(size, took);
           onProgress?.(done, hits);
           // Lets the page draw and the signal be raised between chunks.
-          if (done < hits) await new Promise((resume) => setTimeout(resume, 0));
+          if (done < hits) await nextTurn();
         }
         const recordText = core._skada_simulation_record(simulation) ? lastText() : null;
         return { hits: done, stopped: done < hits, recordText, record: recordText && JSON.parse(recordText) };

@@ -204,7 +204,7 @@ self.onmessage = async ({ data }) => {
   try {
     const skada = await ready;
     const odds = await skada.simulate(data.answers, { hits: data.hits, seed: data.seed, signal: stop.signal,
-      chunk: 20000, onProgress: (done, hits) => self.postMessage({ done, hits }) });
+      onProgress: (done, hits) => self.postMessage({ done, hits }) });
     self.postMessage({ odds });
   } catch (fault) {
     self.postMessage({ fault: String(fault.message ?? fault) });
