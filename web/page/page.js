@@ -151,7 +151,8 @@ function factsOf(record) {
     lines.push('<ol class="wounds">');
     for (const roll of wounds.rolls) {
       const texts = [...roll.texts];
-      if (roll.boneCheck) texts.push(...roll.boneCheck.texts);
+      const bone = roll.boneCheck;
+      if (bone) texts.push(...bone.texts, ` (OB${bone.dice}T6 = ${bone.sum} mot styrka ${bone.strength})`);
       lines.push(`<li>T${roll.die}: ${roll.face} ${escapeHtml(texts.join('').trim())}</li>`);
     }
     lines.push('</ol>');

@@ -17,7 +17,9 @@ import zlib
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import Select, WebDriverWait
 
 PAGE = pathlib.Path(sys.argv[1]).resolve()
@@ -181,9 +183,6 @@ class PhonePage(unittest.TestCase):
     def setUpClass(cls):
         cls.driver = browser(mobile=True)
         cls.page = Page(cls.driver)
-        start = time.monotonic()
-        cls.page.open()
-        cls.load_seconds = time.monotonic() - start
 
     @classmethod
     def tearDownClass(cls):
@@ -259,6 +258,52 @@ class PhonePage(unittest.TestCase):
         self.page.by('cancel').click()
         WebDriverWait(self.driver, 30).until(lambda d: self.page.by('status').text.startswith('Avbrutet efter '))
         self.assertFalse(self.page.by('progressBox').is_displayed())
+
+    def test_a_hit_with_the_keyboard_alone(self):
+        def keys(*typed):
+            ActionChains(self.driver).send_keys(*typed).perform()
+
+        def retype(text):  # select the field's text and type over it
+            ActionChains(self.driver).key_down(Keys.CONTROL).send_keys('a').key_up(Keys.CONTROL).send_keys(text).perform()
+
+        keys(Keys.TAB, Keys.ARROW_DOWN)                                    # Krossskada
+        keys(Keys.TAB, *[Keys.ARROW_DOWN] * 4)                             # Välj delområde
+        keys(Keys.TAB, Keys.ARROW_DOWN, Keys.ARROW_DOWN)                   # Hals
+        keys(Keys.TAB)
+        retype('99')                                                       # the seed
+        keys(Keys.TAB, Keys.TAB, Keys.ENTER)                               # past own dice to the button
+        self.page.wait_status('Träffen landar på Hals.')
+        keys(Keys.ARROW_DOWN)                                              # armour: Ja
+        keys(Keys.TAB)
+        retype('3')                                                        # absorption
+        keys(Keys.TAB)
+        retype('0')                                                        # damage: dice follow
+        keys(Keys.TAB)
+        retype('4')                                                        # dice
+        keys(Keys.TAB)
+        retype('-1')                                                       # modifier
+        keys(Keys.TAB, Keys.ARROW_DOWN, Keys.TAB, Keys.TAB)                # med målpunkter, no quick attack
+        retype('13')                                                       # strength
+        keys(Keys.TAB)
+        retype('9')                                                        # toughness
+        keys(Keys.TAB, Keys.ENTER)
+        self.page.wait_status('Träffen är slagen.')
+        expected = report_of(native([2, 5, 3, 1, 3, 0, 4, -1, 2, 1, 13, 9], '--seed', '99'))
+        self.assertEqual(self.page.by('report').get_attribute('textContent'), expected)
+
+    def test_the_page_is_one_file_of_at_most_300_kib_that_fetches_nothing(self):
+        self.assertLessEqual(PAGE.stat().st_size, 300 * 1024)
+        self.page.fill_first({'damageType': 1, 'lethal': 1, 'location': 1}, 3)
+        self.page.fill_second({'armour': 2, 'damage': 25, 'aimPoints': 1, 'quickAttack': 1, 'strength': 12,
+                               'toughness': 10})
+        self.page.by('resolve').click()
+        self.page.wait_status('Träffen är slagen.')
+        self.page.type('hits', 1000)
+        self.page.by('simulate').click()
+        self.page.wait_status('Oddsen för 1000 träffar.')
+        fetched = self.driver.execute_script(
+            "return performance.getEntriesByType('resource').map((entry) => entry.name)")
+        self.assertEqual(fetched, [])
 
     def test_a_hit_resolves_with_the_network_off(self):
         self.driver.set_network_conditions(offline=True, latency=0, download_throughput=0, upload_throughput=0)
