@@ -19,6 +19,8 @@ const kPlaceholder = { armour: 2, damage: 1, aimPoints: 1, quickAttack: 1, stren
 
 const $ = (id) => document.getElementById(id);
 const escapeHtml = (text) => String(text).replace(/[&<>"]/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' })[c]);
+// A mean of the record ("13.29") as the summary writes it ("13,29").
+const decimal = (text) => String(text).replace('.', ',');
 const percent = (part, whole) => `${(whole > 0 ? (100 * part) / whole : 0).toFixed(1).replace('.', ',')} %`;
 
 function say(text, fault = false) {
@@ -157,7 +159,7 @@ function factsOf(record) {
     }
     lines.push('</ol>');
     if (wounds.severing) {
-      lines.push(`<p>Avhuggning: OB${wounds.severing.dice}T6 = ${wounds.severing.sum}, ${wounds.severing.severed ? `avhugget${wounds.severing.part ? ` (${escapeHtml(wounds.severing.part)})` : ''}` : 'inget avhugget'}</p>`);
+      lines.push(`<p>Avhuggning: OB${wounds.severing.dice}T6 = ${wounds.severing.sum}, ${wounds.severing.severed ? `avhugget${wounds.severing.part ? ` (${escapeHtml(wounds.severing.part.name)})` : ''}` : 'inget avhugget'}</p>`);
     }
     lines.push(`<p class="tally">Trauma ${wounds.tally.trauma}, Smärta ${wounds.tally.pain}, Blödningstakt ${wounds.tally.bleedRate}</p>`);
   }
@@ -271,7 +273,7 @@ function histogramSvg(distribution) {
 }
 function barsSvg(rows, hits) {
   const bars = rows.map(([label, count], i) => {
-    const w = hits > 0 ? (count / hits) * 140 : 0;
+    const w = hits > 0 ? (count / hits) * 90 : 0;  // ends clear of the share at the right
     return `<text x="0" y="${i * 18 + 13}" font-size="11">${escapeHtml(label.length > 26 ? `${label.slice(0, 25)}…` : label)}</text>` +
       `<rect x="150" y="${i * 18 + 3}" width="${Math.max(w, 0.5)}" height="12" fill="#7a1f1f"/>` +
       `<text x="298" y="${i * 18 + 13}" font-size="11" text-anchor="end">${percent(count, hits)}</text>`;
@@ -290,8 +292,9 @@ function showOdds(record) {
   if (record.tallies) {
     for (const [key, name] of tallyNames) {
       const tally = record.tallies[key];
-      pictures.push(figure(`${name}: medel ${tally.mean}, median ${tally.median}`, histogramSvg(tally.distribution)));
-      text.push(`${name}: medel ${tally.mean}, median ${tally.median}, 10 % ${tally.p10}, 90 % ${tally.p90}, högst ${tally.max}`);
+      pictures.push(figure(`${name}: medel ${decimal(tally.mean)}, median ${tally.median}`, histogramSvg(tally.distribution)));
+      text.push(`${name}: medel ${decimal(tally.mean)}, median ${tally.median}, 10:e percentilen ${tally.p10}, ` +
+        `90:e percentilen ${tally.p90}, högst ${tally.max}`);
     }
   }
   pictures.push(figure(struck.size ? 'Träffade delområden' : `Delområde: ${record.subArea?.name ?? ''}`, `<div class="body">${bodySvg((n) => {

@@ -206,8 +206,22 @@ class PhonePage(unittest.TestCase):
             expected = report_of(native(typed_lines(first, second), '--seed', str(seed)))
             shown = self.driver.execute_script("return document.getElementById('report').textContent")
             self.assertEqual(shown, expected, f'case {case}: seed {seed}, {first}, {second}')
-            name = json.loads(native(typed_lines(first, second), '--seed', str(seed), '--json'))['subArea']['name']
+            record = json.loads(native(typed_lines(first, second), '--seed', str(seed), '--json'))
+            name = (record['subArea'] or {'name': 'FEL!!!!!!!'})['name']
             self.assertEqual(self.page.by('armourQuestion').text, f'Finns det någon rustning på område {name}?')
+            # The view beside the report: the struck box, the tally and what was cut off.
+            struck = self.driver.find_elements(By.CSS_SELECTOR, '#hitBody rect.struck')
+            self.assertEqual([box.get_attribute('data-sub-area') for box in struck],
+                             [str(record['subArea']['number'])] if record['subArea'] else [], f'case {case}')
+            facts = self.page.by('hitFacts').get_attribute('textContent')
+            wounds = record['wounds']
+            if wounds:
+                tally = wounds['tally']
+                self.assertIn(f"Trauma {tally['trauma']}, Smärta {tally['pain']}, Blödningstakt {tally['bleedRate']}",
+                              facts, f'case {case}')
+                severing = wounds['severing']
+                if severing and severing['severed']:
+                    self.assertIn(f"avhugget ({severing['part']['name']})", facts, f'case {case}')
 
     def test_own_dice_answered_with_a_drawn_hits_rolls_give_that_hit(self):
         rng = random.Random(1919)
@@ -373,6 +387,9 @@ class Screenshots(unittest.TestCase):
         page.type('hits', 20000)
         page.by('simulate').click()
         page.wait_status('Oddsen för 20000 träffar.')
+        # Nothing shown is wider than the screen.
+        self.assertLessEqual(driver.execute_script('return document.documentElement.scrollWidth'),
+                             driver.execute_script('return document.documentElement.clientWidth'))
         elements = [page.by('hit'), page.by('report'), page.by('hitBody')] + \
             driver.find_elements(By.CSS_SELECTOR, '#oddsPictures figure')
         self.assertGreaterEqual(len(elements), 7)
