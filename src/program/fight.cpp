@@ -144,9 +144,9 @@ std::string knockbackText(int kind, std::int64_t metres) {
   return "ingen knuff";
 }
 
-// The running state of one combatant. --status shows every wound text; the screen after a hit
+// The running state of one combatant. --status lists every wound text; the screen after a hit
 // those of the last hit, and how many came before, so a long fight keeps a screen of its own size.
-void showState(Output& out, const std::string& name, const RunningState& state, bool everyWound) {
+void showState(Output& out, const std::string& name, const RunningState& state) {
   out.text(name + ": " + std::to_string(state.hits) + (state.hits == 1 ? " träff\n" : " träffar\n"));
   out.text("  " + tallyLine(state.tally) + "\n");
   for (const BrokenBone& bone : state.bones) {
@@ -156,18 +156,12 @@ void showState(Output& out, const std::string& name, const RunningState& state, 
   for (const SeveredPart& part : state.severed) {
     out.text("  Avhuggen: " + std::string(subAreaName(part.subArea)) + " (träff " + std::to_string(part.hit) + ")\n");
   }
-  const std::int64_t lastHit = state.lastKnockback ? state.lastKnockback->hit : 0;
-  std::int64_t earlier = 0;
   for (const WoundLine& wound : state.wounds) {
-    if (!everyWound && wound.hit != lastHit) {
-      ++earlier;
-      continue;
-    }
     out.text("  Träff " + std::to_string(wound.hit) + ": " + wound.text);
     out.text(wound.count > 1 ? " (" + std::to_string(wound.count) + " gånger)\n" : std::string("\n"));
   }
-  if (earlier != 0) {
-    out.text("  (och " + std::to_string(earlier) + " sårtexter från tidigare träffar, som --status visar)\n");
+  if (state.woundsNotListed != 0) {
+    out.text("  (och " + std::to_string(state.woundsNotListed) + " sårtexter från tidigare träffar, som --status visar)\n");
   }
   if (state.lastKnockback) {
     out.text("  Senaste knuff: " + knockbackText(state.lastKnockback->kind, state.lastKnockback->metres) +
@@ -336,9 +330,11 @@ class FightLoop {
   std::optional<int> afterHit(Combatant& c, StoreStatus& failure) {
     for (;;) {
       RunningState state;
-      if ((failure = store_.runningState(c.id, state)) != StoreStatus::ok) return std::nullopt;
+      if ((failure = store_.runningState(c.id, WoundsListed::ofTheLastHit, state)) != StoreStatus::ok) {
+        return std::nullopt;
+      }
       console_.out.text("\n");
-      showState(console_.out, c.name, state, false);
+      showState(console_.out, c.name, state);
       std::int32_t next = 0;
       if (!dialogue_.ask({"\nVad nu?\n", "1: En träff till\n", "2: Ångra den senaste träffen mot ", c.name, "\n",
                           "3: Ändra en stridande\n", "4: Avsluta\n"},
@@ -433,14 +429,15 @@ int showStatus(const FightOptions& options, ProgramStreams streams) {
   if (options.json) out->text("{\"record\":\"fight\",\"version\":1,\"combatants\":[");
   for (std::size_t i = 0; i < list.size(); ++i) {
     RunningState state;
-    if (const StoreStatus status = store->runningState(list[i].combatant.id, state); status != StoreStatus::ok) {
+    if (const StoreStatus status = store->runningState(list[i].combatant.id, WoundsListed::ofEveryHit, state);
+        status != StoreStatus::ok) {
       return cannotUse(streams.err, options.path, status);
     }
     if (options.json) {
       if (i != 0) out->text(",");
       stateJson(*out, list[i].combatant.name, state);
     } else {
-      showState(*out, list[i].combatant.name, state, true);
+      showState(*out, list[i].combatant.name, state);
     }
   }
   if (options.json) out->text("]}\n");

@@ -320,6 +320,7 @@ class StatusAndUndo(Folder):
         self.assertEqual(undone.status, 0)
         self.assertTrue(undone.out.decode().startswith("Ångrad: träff 2 mot Anna, Vänster hand, total skada 40, "))
         self.assertEqual(len(stored_hits(self.path)), 1)
+        assert_sums_kept(self, self.path)
         nobody = skada_run.run(EXE, [f"--fight={self.path}", "--undo", "Bo"])
         self.assertEqual((nobody.status, nobody.err.decode()), (7, "skada: ingen stridande heter Bo.\n"))
 
@@ -345,8 +346,10 @@ class StatusAndUndo(Folder):
         self.assertEqual(seed, 99)
 
 
-def version_one_file(path):
-    """A fight as the first version of the program wrote it: the tables without their indexes."""
+def earlier_version_file(path, version):
+    """A fight as an earlier version of the program wrote it: version 1 the tables alone, version 2
+    with their indexes; neither keeps a combatant's sums. Two combatants, three hits, a Trauma past
+    64 bits on each of two hits of the first."""
     with closing(sqlite3.connect(path)) as db, db:
         db.executescript(
             "CREATE TABLE combatant(id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE, strength INTEGER NOT NULL,"
@@ -360,9 +363,34 @@ def version_one_file(path):
             "CREATE TABLE bone(hit INTEGER NOT NULL REFERENCES hit(id), sub_area INTEGER NOT NULL, name TEXT NOT NULL);"
             "CREATE TABLE severed(hit INTEGER NOT NULL REFERENCES hit(id), sub_area INTEGER NOT NULL);"
             "CREATE TABLE wound(hit INTEGER NOT NULL REFERENCES hit(id), text TEXT NOT NULL, count INTEGER NOT NULL);"
-            "INSERT INTO combatant(name, strength, toughness) VALUES ('Gammal', 10, 10);"
-            "INSERT INTO hit VALUES (1, 1, 3, 12, 40, 40, '18446744073709551616', '2', '3', 0, 0, '{}', 0);"
+            "INSERT INTO combatant(name, strength, toughness) VALUES ('Gammal', 10, 10), ('Äldre', 12, 8);"
+            "INSERT INTO hit VALUES (1, 1, 3, 12, 40, 40, '18446744073709551616', '2', '3', 1, 4, '{}', 0),"
+            " (2, 2, 4, 3, 20, 20, '5', '1', '7', 0, 0, '{}', 0),"
+            " (3, 1, 5, 12, 40, 40, '18446744073709551615', '10', '1', 2, 2, '{}', 0);"
+            "INSERT INTO bone VALUES (1, 12, 'Benpipa'), (3, 12, 'Benpipa');"
+            "INSERT INTO severed VALUES (1, 12);"
+            "INSERT INTO wound VALUES (1, 'Köttsår.', 3), (2, 'Köttsår.', 1), (3, 'Artärblödning.', 1);"
             "PRAGMA application_id = 1399546212; PRAGMA user_version = 1;")
+        if version == 2:
+            db.executescript(
+                "CREATE INDEX hit_by_combatant ON hit(combatant, id, trauma, pain, bleed_rate, knockback_kind,"
+                " knockback_metres);"
+                "CREATE INDEX bone_by_hit ON bone(hit); CREATE INDEX severed_by_hit ON severed(hit);"
+                "CREATE INDEX wound_by_hit ON wound(hit); PRAGMA user_version = 2;")
+
+
+def assert_sums_kept(test, path):
+    """Each combatant's sums kept beside it are those of its stored hits, the tallies exactly."""
+    with closing(sqlite3.connect(path)) as db, db:
+        kept = db.execute("SELECT id, hits, trauma, pain, bleed_rate, broken_bones, severed_parts, wound_lines"
+                          " FROM combatant ORDER BY id").fetchall()
+        summed = []
+        for (combatant, *_) in kept:
+            hits = db.execute("SELECT trauma, pain, bleed_rate FROM hit WHERE combatant = ?", (combatant,)).fetchall()
+            counts = [db.execute(f"SELECT count(*) FROM {table} JOIN hit ON {table}.hit = hit.id WHERE combatant = ?",
+                                 (combatant,)).fetchone()[0] for table in ("bone", "severed", "wound")]
+            summed.append((combatant, len(hits), *(str(sum(int(h[i]) for h in hits)) for i in range(3)), *counts))
+    test.assertEqual(kept, summed)
 
 
 class FilesItCannotUse(Folder):
@@ -383,9 +411,9 @@ class FilesItCannotUse(Folder):
         self.assert_refused(3, f"skada: {self.path} är ingen strid från skada. Filen lämnas orörd.\n")
 
     def test_a_fight_from_a_newer_version(self):
-        version_one_file(self.path)
+        earlier_version_file(self.path, 2)
         with closing(sqlite3.connect(self.path)) as db, db:
-            db.execute("PRAGMA user_version = 3")
+            db.execute("PRAGMA user_version = 1000")
         self.assert_refused(4, f"skada: {self.path} är sparad av en nyare version av skada. Filen lämnas orörd.\n")
 
     def test_a_missing_folder(self):
@@ -437,16 +465,37 @@ class FilesItCannotUse(Folder):
         self.assertEqual(contents(self.path), before)
         self.assertEqual(len(stored_hits(self.path)), 1)
 
-    def test_a_first_version_fight_is_brought_up_to_date(self):
-        version_one_file(self.path)
-        done = self.fight(["1"] + HIT + ["4"], "--seed", "2")
-        self.assertEqual(done.status, 0, done.err)
-        with closing(sqlite3.connect(self.path)) as db, db:
-            self.assertEqual(db.execute("PRAGMA user_version").fetchone(), (2,))
-            self.assertIn(("hit_by_combatant",), db.execute("SELECT name FROM sqlite_master WHERE type = 'index'"))
-        status = skada_run.run(EXE, [f"--fight={self.path}", "--status"]).out.decode()
-        # 2^64 from the old hit plus the new one's Trauma: beyond 64 bits, summed exactly.
-        self.assertTrue(status.startswith("Gammal: 2 träffar\n  Trauma: 1844674407370955"), status)
+    def test_an_earlier_version_is_read_as_it_is_and_brought_up_to_date_to_write(self):
+        gammal = ("Gammal: 2 träffar\n  Trauma: 36893488147419103231  Smärta: 12  Blödningstakt: 4\n"
+                  "  Brutet ben: Benpipa (Vänster hand, träff 1)\n  Brutet ben: Benpipa (Vänster hand, träff 3)\n"
+                  "  Avhuggen: Vänster hand (träff 1)\n  Träff 1: Köttsår. (3 gånger)\n  Träff 3: Artärblödning.\n"
+                  "  Senaste knuff: knuffas tillbaka 2m (träff 3)\n")
+        aldre = "Äldre: 1 träff\n  Trauma: 5  Smärta: 1  Blödningstakt: 7\n  Träff 2: Köttsår.\n" \
+                "  Senaste knuff: ingen knuff (träff 2)\n"
+        listed = ("1: Gammal  träffar: 2  Trauma: 36893488147419103231  Smärta: 12  Blödningstakt: 4  brutna ben: 2"
+                  "  avhuggna delar: 1\n2: Äldre  träffar: 1  Trauma: 5  Smärta: 1  Blödningstakt: 7  brutna ben: 0"
+                  "  avhuggna delar: 0\n")
+        for version in (1, 2):
+            with self.subTest(version=version):
+                if os.path.exists(self.path):
+                    os.remove(self.path)
+                earlier_version_file(self.path, version)
+                before = contents(self.path)
+                status = skada_run.run(EXE, [f"--fight={self.path}", "--status"])
+                self.assertEqual((status.status, status.text), (0, gammal + aldre))
+                self.assertEqual(contents(self.path), before)
+                # Opened to write, it is brought up to date before the list shows.
+                opened = self.fight([])
+                self.assertEqual(opened.status, 1)
+                self.assertIn(listed + LIST_PROMPT, opened.text)
+                with closing(sqlite3.connect(self.path)) as db, db:
+                    self.assertEqual(db.execute("PRAGMA user_version").fetchone(), (3,))
+                    self.assertIn(("hit_by_combatant",), db.execute("SELECT name FROM sqlite_master WHERE type = 'index'"))
+                assert_sums_kept(self, self.path)
+                self.assertEqual(skada_run.run(EXE, [f"--fight={self.path}", "--status"]).text, gammal + aldre)
+                done = self.fight(["1"] + HIT + ["2", "1", "2"] + HIT + ["4"], "--seed", "2")
+                self.assertEqual(done.status, 0, done.err)
+                assert_sums_kept(self, self.path)
 
 
 def hits_input(name, hits, new=True):
@@ -470,6 +519,7 @@ class ManyTerminals(Folder):
             self.assertEqual(db.execute("SELECT count(*) FROM hit").fetchone(), (800,))
             self.assertEqual(db.execute("SELECT count(DISTINCT combatant) FROM hit").fetchone(), (8,))
             self.assertEqual(db.execute("PRAGMA integrity_check").fetchone(), ("ok",))
+        assert_sums_kept(self, self.path)
 
 
 def db_rows(path):
@@ -512,6 +562,8 @@ class Killed(Folder):
                                    "json_type(record, '$.knockback') IS NOT NULL").fetchone()[0]
             self.assertIn(now - stored, (announced, announced + 1))
             self.assertEqual(whole, now, db_rows(self.path))
+            if now:
+                assert_sums_kept(self, self.path)
             stored = now
         print(f"\n{kills} kills, {stored} hits stored, {announced_total} announced", file=sys.stderr)
 
