@@ -138,6 +138,13 @@ std::string tallyLine(const WoundTally& tally) {
   return sink.text;
 }
 
+// What an undo took back, in the loop and from the command line alike.
+std::string undoneLine(const std::string& name, const UndoneHit& undone) {
+  return "Ångrad: träff " + std::to_string(undone.hit) + " mot " + name + ", " +
+         std::string(subAreaName(undone.subArea)) + ", total skada " + std::to_string(undone.totalDamage) + ", " +
+         tallyLine(undone.tally) + "\n";
+}
+
 std::string knockbackText(int kind, std::int64_t metres) {
   if (kind == 1) return "flyger bak " + std::to_string(metres) + "m";
   if (kind == 2) return "knuffas tillbaka " + std::to_string(metres) + "m";
@@ -348,9 +355,7 @@ class FightLoop {
       if (!undone) {
         console_.out.text(c.name + " har inga träffar att ångra.\n");
       } else {
-        console_.out.text("Ångrad: träff " + std::to_string(undone->hit) + " mot " + c.name + ", " +
-                          std::string(subAreaName(undone->subArea)) + ", total skada " +
-                          std::to_string(undone->totalDamage) + ", " + tallyLine(undone->tally) + "\n");
+        console_.out.text(undoneLine(c.name, *undone));
       }
     }
   }
@@ -363,6 +368,20 @@ class FightLoop {
   const std::string& path_;
 };
 
+// [{"hit":N,...},...]: what the hits left, each an object that begins with its hit's number and
+// goes on with what `rest` writes.
+template <typename Item, typename Rest>
+void hitList(Output& out, const std::vector<Item>& items, Rest rest) {
+  out.text("[");
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    out.text(i == 0 ? "{\"hit\":" : ",{\"hit\":");
+    json::whole(out, items[i].hit);
+    rest(items[i]);
+    out.text("}");
+  }
+  out.text("]");
+}
+
 void stateJson(Output& out, const std::string& name, const RunningState& state) {
   out.text("{\"name\":");
   json::string(out, name);
@@ -374,35 +393,26 @@ void stateJson(Output& out, const std::string& name, const RunningState& state) 
   json::whole(out, state.tally.pain);
   out.text(",\"bleedRate\":");
   json::whole(out, state.tally.bleedRate);
-  out.text(",\"brokenBones\":[");
-  for (std::size_t i = 0; i < state.bones.size(); ++i) {
-    out.text(i == 0 ? "{\"hit\":" : ",{\"hit\":");
-    json::whole(out, state.bones[i].hit);
+  out.text(",\"brokenBones\":");
+  hitList(out, state.bones, [&](const BrokenBone& bone) {
     out.text(",\"subArea\":");
-    json::subArea(out, state.bones[i].subArea);
+    json::subArea(out, bone.subArea);
     out.text(",\"bone\":");
-    json::string(out, state.bones[i].bone);
-    out.text("}");
-  }
-  out.text("],\"severed\":[");
-  for (std::size_t i = 0; i < state.severed.size(); ++i) {
-    out.text(i == 0 ? "{\"hit\":" : ",{\"hit\":");
-    json::whole(out, state.severed[i].hit);
+    json::string(out, bone.bone);
+  });
+  out.text(",\"severed\":");
+  hitList(out, state.severed, [&](const SeveredPart& part) {
     out.text(",\"subArea\":");
-    json::subArea(out, state.severed[i].subArea);
-    out.text("}");
-  }
-  out.text("],\"wounds\":[");
-  for (std::size_t i = 0; i < state.wounds.size(); ++i) {
-    out.text(i == 0 ? "{\"hit\":" : ",{\"hit\":");
-    json::whole(out, state.wounds[i].hit);
+    json::subArea(out, part.subArea);
+  });
+  out.text(",\"wounds\":");
+  hitList(out, state.wounds, [&](const WoundLine& wound) {
     out.text(",\"text\":");
-    json::string(out, state.wounds[i].text);
+    json::string(out, wound.text);
     out.text(",\"count\":");
-    json::whole(out, state.wounds[i].count);
-    out.text("}");
-  }
-  out.text("],\"lastKnockback\":");
+    json::whole(out, wound.count);
+  });
+  out.text(",\"lastKnockback\":");
   if (!state.lastKnockback || state.lastKnockback->kind == 0) {
     out.text("null}");
     return;
@@ -459,9 +469,7 @@ int undoNamed(const FightOptions& options, ProgramStreams streams, FightStore& s
     say(streams.err, "skada: " + *options.undo + " har inga träffar att ångra.\n");
     return kExitNothingToUndo;
   }
-  say(streams.out, "Ångrad: träff " + std::to_string(undone->hit) + " mot " + *options.undo + ", " +
-                       std::string(subAreaName(undone->subArea)) + ", total skada " +
-                       std::to_string(undone->totalDamage) + ", " + tallyLine(undone->tally) + "\n");
+  say(streams.out, undoneLine(*options.undo, *undone));
   return kExitDone;
 }
 
