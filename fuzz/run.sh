@@ -46,6 +46,9 @@ options=(
   -dict="$root/fuzz/skada.dict"
   -print_final_stats=1
   -artifact_prefix="$root/$findings/"
+  # Jobs pick up what the others learned once a minute: listing the shared corpus every second
+  # (the default) costs a fifth of a job's time once it holds some thousand inputs.
+  -reload=60
 )
 
 status=0
