@@ -72,6 +72,9 @@ int cannotUse(ByteSink& err, const std::string& path, StoreStatus status) {
     case StoreStatus::cannotWrite:
       say(err, "skada: " + path + " går inte att skriva till eller skapa. Filen lämnas orörd.\n");
       return kExitCannotWrite;
+    case StoreStatus::damaged:
+      say(err, "skada: " + path + " är skadad och kan inte läsas. Filen lämnas orörd.\n");
+      return kExitDamagedFight;
     case StoreStatus::failed:
     case StoreStatus::ok:
       break;
@@ -81,15 +84,11 @@ int cannotUse(ByteSink& err, const std::string& path, StoreStatus status) {
   return kExitNotSaved;
 }
 
-// Whether `name` may name a combatant; otherwise the notice that says why.
-std::string_view refusal(std::string_view name) {
-  if (name.empty()) return "Skriv ett namn.\n";
-  if (name.size() > kLongestName) return "Namnet är för långt: högst 64 byte.\n";
-  bool digitsOnly = true;
+// Whether `name` is UTF-8 without control characters; otherwise the notice that says why.
+std::string_view textRefusal(std::string_view name) {
   for (std::size_t i = 0; i < name.size();) {
     const auto c = static_cast<unsigned char>(name[i]);
     if (c < 0x20 || c == 0x7f) return "Namnet får inte innehålla styrtecken.\n";
-    if (c < '0' || c > '9') digitsOnly = false;
     // UTF-8: a lead byte and as many continuation bytes as it says, shortest form, no surrogates.
     std::size_t length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
     if (length == 0 || i + length > name.size()) return "Namnet är inte giltig UTF-8.\n";
@@ -106,8 +105,35 @@ std::string_view refusal(std::string_view name) {
     if (point >= 0x80 && point < 0xa0) return "Namnet får inte innehålla styrtecken.\n";
     i += length;
   }
-  if (digitsOnly) return "Ett namn av bara siffror går inte: skriv ett nummer från listan eller ett namn.\n";
   return {};
+}
+
+// Whether `name` may name a combatant; otherwise the notice that says why.
+std::string_view refusal(std::string_view name) {
+  if (name.empty()) return "Skriv ett namn.\n";
+  if (name.size() > kLongestName) return "Namnet är för långt: högst 64 byte.\n";
+  if (const std::string_view notice = textRefusal(name); !notice.empty()) return notice;
+  if (name.find_first_not_of("0123456789") == std::string_view::npos) return "Ett namn av bara siffror går inte: skriv ett nummer från listan eller ett namn.\n";
+  return {};
+}
+
+// The texts read back from the file go to the terminal and into JSON: a name this program would
+// have refused, or a bone or wound text that is not plain UTF-8, means the file is damaged.
+StoreStatus readable(StoreStatus status, const std::vector<CombatantSummary>& list) {
+  for (const CombatantSummary& c : list) {
+    if (status == StoreStatus::ok && !refusal(c.combatant.name).empty()) status = StoreStatus::damaged;
+  }
+  return status;
+}
+
+StoreStatus readable(StoreStatus status, const RunningState& state) {
+  for (const BrokenBone& bone : state.bones) {
+    if (status == StoreStatus::ok && !textRefusal(bone.bone).empty()) status = StoreStatus::damaged;
+  }
+  for (const WoundLine& wound : state.wounds) {
+    if (status == StoreStatus::ok && !textRefusal(wound.text).empty()) status = StoreStatus::damaged;
+  }
+  return status;
 }
 
 // Keeps at most a limit of bytes, and whether more came.
@@ -214,7 +240,7 @@ class FightLoop {
   bool chooseCombatant(std::optional<Combatant>& struck, StoreStatus& failure) {
     for (;;) {
       std::vector<CombatantSummary> list;
-      if ((failure = store_.combatants(list)) != StoreStatus::ok) return false;
+      if ((failure = readable(store_.combatants(list), list)) != StoreStatus::ok) return false;
       console_.clearScreen();
       console_.out.text("Strid i " + path_ + "\n");
       showList(console_.out, list);
@@ -270,7 +296,7 @@ class FightLoop {
 
   bool changeCombatant(StoreStatus& failure) {
     std::vector<CombatantSummary> list;
-    if ((failure = store_.combatants(list)) != StoreStatus::ok) return false;
+    if ((failure = readable(store_.combatants(list), list)) != StoreStatus::ok) return false;
     console_.clearScreen();
     showList(console_.out, list);
     std::int64_t number = 0;
@@ -337,7 +363,8 @@ class FightLoop {
   std::optional<int> afterHit(Combatant& c, StoreStatus& failure) {
     for (;;) {
       RunningState state;
-      if ((failure = store_.runningState(c.id, WoundsListed::ofTheLastHit, state)) != StoreStatus::ok) {
+      if ((failure = readable(store_.runningState(c.id, WoundsListed::ofTheLastHit, state), state)) !=
+          StoreStatus::ok) {
         return std::nullopt;
       }
       console_.out.text("\n");
@@ -431,7 +458,7 @@ int showStatus(const FightOptions& options, ProgramStreams streams) {
   }
   std::vector<CombatantSummary> list;
   if (store != nullptr) {
-    if (const StoreStatus status = store->combatants(list); status != StoreStatus::ok) {
+    if (const StoreStatus status = readable(store->combatants(list), list); status != StoreStatus::ok) {
       return cannotUse(streams.err, options.path, status);
     }
   }
@@ -439,7 +466,8 @@ int showStatus(const FightOptions& options, ProgramStreams streams) {
   if (options.json) out->text("{\"record\":\"fight\",\"version\":1,\"combatants\":[");
   for (std::size_t i = 0; i < list.size(); ++i) {
     RunningState state;
-    if (const StoreStatus status = store->runningState(list[i].combatant.id, WoundsListed::ofEveryHit, state);
+    if (const StoreStatus status =
+            readable(store->runningState(list[i].combatant.id, WoundsListed::ofEveryHit, state), state);
         status != StoreStatus::ok) {
       return cannotUse(streams.err, options.path, status);
     }

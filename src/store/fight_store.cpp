@@ -46,6 +46,37 @@ constexpr std::string_view kSumColumns = "hits, trauma, pain, bleed_rate, broken
 
 constexpr int kBusyMilliseconds = 60000;
 
+// The ranges of what this program writes; a file holding anything else is refused as damaged.
+// One hit's tally stays below 2^110 and its damage and knockback below 2^51 (the range notes of
+// the open dice); a file holds fewer than 2^48 rows (at most 2^32 pages of 64 KiB).
+constexpr WideInt kMostHitTally = WideInt(1) << 110;
+// A combatant's sums: anything 128 bits hold, but for the one value without a positive twin.
+constexpr WideInt kMostSum = ~(WideInt(1) << 127);
+constexpr std::int64_t kMostDamage = std::int64_t(1) << 51;
+constexpr std::int64_t kMostRows = std::int64_t(1) << 48;
+// What the helpers below return, beside SQLite's codes, for a value out of its range.
+constexpr int kDamaged = -1;
+
+// `into` plus `value` (less, with `negated`), when the result stays within a sum's range.
+bool addChecked(WideInt& into, WideInt value, bool negated = false) {
+  WideInt result = 0;
+  const bool overflow = negated ? __builtin_sub_overflow(into, value, &result)
+                                : __builtin_add_overflow(into, value, &result);
+  if (overflow || result > kMostSum || result < -kMostSum) return false;
+  into = result;
+  return true;
+}
+
+bool addChecked(WoundTally& into, const WoundTally& value, bool negated = false) {
+  WoundTally result = into;
+  if (!addChecked(result.trauma, value.trauma, negated) || !addChecked(result.pain, value.pain, negated) ||
+      !addChecked(result.bleedRate, value.bleedRate, negated)) {
+    return false;
+  }
+  into = result;
+  return true;
+}
+
 class Statement {
  public:
   Statement(sqlite3* db, std::string_view sql) {
@@ -78,19 +109,38 @@ class Statement {
     const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
     return bytes != nullptr ? std::string(bytes, std::size_t(sqlite3_column_bytes(statement_, column))) : std::string();
   }
-  WideInt wide(int column) const {  // a tally kept as decimal text
-    const std::string digits = text(column);
-    WideInt value = 0;
-    bool negative = false;
-    for (char c : digits) {
-      if (c == '-') negative = true;
-      else value = value * 10 + (c - '0');
-    }
-    return negative ? -value : value;
+  // A whole number this program wrote: of SQL type INTEGER and within [least, most]. Anything
+  // else marks the statement damaged and reads as `least`, so no caller meets a value out of range.
+  std::int64_t between(int column, std::int64_t least, std::int64_t most) const {
+    const std::int64_t value = integer(column);
+    if (sqlite3_column_type(statement_, column) == SQLITE_INTEGER && value >= least && value <= most) return value;
+    damaged_ = true;
+    return least;
   }
+  std::optional<std::int64_t> nullOrBetween(int column, std::int64_t least, std::int64_t most) const {
+    if (null(column)) return std::nullopt;
+    return between(column, least, most);
+  }
+  // A tally kept as decimal text: an optional '-' and digits, at most `most` either way.
+  WideInt wide(int column, WideInt most) const {
+    const std::string digits = text(column);
+    const bool negative = !digits.empty() && digits[0] == '-';
+    bool valid = sqlite3_column_type(statement_, column) == SQLITE_TEXT && digits.size() > std::size_t(negative);
+    WideInt value = 0;
+    for (std::size_t at = negative ? 1 : 0; valid && at < digits.size(); ++at) {
+      const int digit = digits[at] - '0';
+      valid = digit >= 0 && digit <= 9 && value <= (most - digit) / 10;
+      if (valid) value = value * 10 + digit;
+    }
+    if (!valid) damaged_ = true;
+    return !valid ? 0 : negative ? -value : value;
+  }
+  // Whether a value read so far was out of its range.
+  bool damaged() const { return damaged_; }
 
  private:
   sqlite3_stmt* statement_ = nullptr;
+  mutable bool damaged_ = false;
 };
 
 __extension__ typedef unsigned __int128 WideMagnitude;
@@ -108,6 +158,7 @@ std::string decimal(WideInt value) {
 }
 
 StoreStatus failure(int code) {
+  if (code == kDamaged) return StoreStatus::damaged;
   switch (code & 0xff) {
     case SQLITE_NOTADB:
       return StoreStatus::notAFight;
@@ -130,13 +181,18 @@ struct Sums {
   std::int64_t woundLines = 0;
 };
 
-// The sums in the columns of kSumColumns, from `first` on.
+// The sums in the columns of kSumColumns, from `first` on; `row.damaged()` tells one out of range.
 Sums sumsAt(const Statement& row, int first) {
-  return {.hits = row.integer(first),
-          .tally = {row.wide(first + 1), row.wide(first + 2), row.wide(first + 3)},
-          .bones = row.integer(first + 4),
-          .severed = row.integer(first + 5),
-          .woundLines = row.integer(first + 6)};
+  return {.hits = row.between(first, 0, kMostRows),
+          .tally = {row.wide(first + 1, kMostSum), row.wide(first + 2, kMostSum), row.wide(first + 3, kMostSum)},
+          .bones = row.between(first + 4, 0, kMostRows),
+          .severed = row.between(first + 5, 0, kMostRows),
+          .woundLines = row.between(first + 6, 0, kMostRows)};
+}
+
+// One hit's tally in the columns from `first` on.
+WoundTally hitTallyAt(const Statement& row, int first) {
+  return {row.wide(first, kMostHitTally), row.wide(first + 1, kMostHitTally), row.wide(first + 2, kMostHitTally)};
 }
 
 // Each combatant's sums from its hits (only `only`'s, when given), the tallies added here in 128
@@ -149,9 +205,7 @@ int summedFromHits(sqlite3* db, std::optional<std::int64_t> only, std::map<std::
   while ((result = hits.step()) == SQLITE_ROW) {
     Sums& of = sums[hits.integer(0)];
     of.hits += 1;
-    of.tally.trauma += hits.wide(1);
-    of.tally.pain += hits.wide(2);
-    of.tally.bleedRate += hits.wide(3);
+    if (!addChecked(of.tally, hitTallyAt(hits, 1)) || hits.damaged()) return kDamaged;
   }
   if (result != SQLITE_DONE) return result;
   for (auto [table, count] : {std::pair{"bone", &Sums::bones}, std::pair{"severed", &Sums::severed},
@@ -177,6 +231,7 @@ int sumsOf(sqlite3* db, bool kept, std::int64_t combatant, Sums& sums) {
   row.bind(1, combatant);
   const int result = row.step();
   if (result == SQLITE_ROW) sums = sumsAt(row, 0);
+  if (row.damaged()) return kDamaged;
   return result == SQLITE_ROW || result == SQLITE_DONE ? SQLITE_OK : result;
 }
 
@@ -332,6 +387,20 @@ void FightStore::rollback() {
   if (sqlite3_get_autocommit(db_) == 0) execute(db_, "ROLLBACK");
 }
 
+namespace {
+
+// Strength, toughness and the seven absorptions, in the columns from `first` on.
+void readDefender(const Statement& row, int first, Combatant& c) {
+  c.strength = std::int32_t(row.between(first, INT32_MIN, INT32_MAX));
+  c.toughness = std::int32_t(row.between(first + 1, INT32_MIN, INT32_MAX));
+  for (int area = 0; area < 7; ++area) {
+    const auto absorption = row.nullOrBetween(first + 2 + area, 0, INT32_MAX);
+    c.absorption[std::size_t(area)] = absorption ? std::optional(std::int32_t(*absorption)) : std::nullopt;
+  }
+}
+
+}  // namespace
+
 StoreStatus FightStore::combatants(std::vector<CombatantSummary>& list) {
   list.clear();
   // One read transaction: an older file's sums and its combatants of one moment.
@@ -354,16 +423,13 @@ StoreStatus FightStore::combatants(std::vector<CombatantSummary>& list) {
     Combatant& c = summary.combatant;
     c.id = people.integer(0);
     c.name = people.text(1);
-    c.strength = std::int32_t(people.integer(2));
-    c.toughness = std::int32_t(people.integer(3));
-    for (int area = 0; area < 7; ++area) {
-      if (!people.null(4 + area)) c.absorption[std::size_t(area)] = std::int32_t(people.integer(4 + area));
-    }
+    readDefender(people, 2, c);
     const Sums sums = keepsSums_ ? sumsAt(people, 11) : summed[c.id];
     summary.hits = sums.hits;
     summary.tally = sums.tally;
     summary.brokenBones = sums.bones;
     summary.severedParts = sums.severed;
+    if (people.damaged()) return done(kDamaged);
     list.push_back(std::move(summary));
   }
   return done(result);
@@ -381,11 +447,8 @@ StoreStatus FightStore::find(const std::string& name, std::optional<Combatant>& 
   Combatant c;
   c.id = statement.integer(0);
   c.name = name;
-  c.strength = std::int32_t(statement.integer(1));
-  c.toughness = std::int32_t(statement.integer(2));
-  for (int area = 0; area < 7; ++area) {
-    if (!statement.null(3 + area)) c.absorption[std::size_t(area)] = std::int32_t(statement.integer(3 + area));
-  }
+  readDefender(statement, 1, c);
+  if (statement.damaged()) return StoreStatus::damaged;
   found = std::move(c);
   return StoreStatus::ok;
 }
@@ -472,9 +535,7 @@ StoreStatus FightStore::save(const NewHit& hit, std::int64_t& number) {
   Sums sums;
   if (const int result = sumsOf(db_, true, hit.combatant, sums); result != SQLITE_OK) return failed(result);
   sums.hits += 1;
-  sums.tally.trauma += hit.tally.trauma;
-  sums.tally.pain += hit.tally.pain;
-  sums.tally.bleedRate += hit.tally.bleedRate;
+  if (!addChecked(sums.tally, hit.tally)) return failed(kDamaged);
   sums.bones += std::int64_t(hit.bones.size());
   sums.severed += std::int64_t(hit.severed.size());
   sums.woundLines += std::int64_t(hit.wounds.size());
@@ -519,17 +580,18 @@ StoreStatus FightStore::undoLast(std::int64_t combatant, std::optional<UndoneHit
     return failure(result);
   }
   UndoneHit hit{.hit = last.integer(0),
-                .subArea = SubArea(last.integer(1)),
-                .totalDamage = last.integer(2),
-                .tally = {last.wide(3), last.wide(4), last.wide(5)}};
+                .subArea = SubArea(last.between(1, kFirstSubArea, kLastSubArea)),
+                .totalDamage = last.between(2, -kMostDamage, kMostDamage),
+                .tally = hitTallyAt(last, 3)};
   Sums sums;
-  if ((result = sumsOf(db_, true, combatant, sums)) != SQLITE_OK) {
+  if (last.damaged()) result = kDamaged;
+  else if ((result = sumsOf(db_, true, combatant, sums)) == SQLITE_OK && !addChecked(sums.tally, hit.tally, true)) {
+    result = kDamaged;
+  }
+  if (result != SQLITE_OK) {
     rollback();
     return failure(result);
   }
-  sums.tally.trauma -= hit.tally.trauma;
-  sums.tally.pain -= hit.tally.pain;
-  sums.tally.bleedRate -= hit.tally.bleedRate;
   // Each count less the rows its deletion takes.
   for (auto [sql, count] : {std::pair{"DELETE FROM bone WHERE hit = ?1", &sums.bones},
                             std::pair{"DELETE FROM severed WHERE hit = ?1", &sums.severed},
@@ -542,6 +604,10 @@ StoreStatus FightStore::undoLast(std::int64_t combatant, std::optional<UndoneHit
       return failure(result);
     }
     *count -= sqlite3_changes(db_);
+    if (*count < 0) {  // the kept count was short of the rows
+      rollback();
+      return StoreStatus::damaged;
+    }
   }
   if ((result = keepSums(db_, combatant, sums)) != SQLITE_OK) {
     rollback();
@@ -571,7 +637,8 @@ StoreStatus FightStore::runningState(std::int64_t combatant, WoundsListed listed
   std::optional<std::int64_t> lastHit;
   if ((result = last.step()) == SQLITE_ROW) {
     lastHit = last.integer(0);
-    state.lastKnockback = StoredKnockback{*lastHit, int(last.integer(1)), last.integer(2)};
+    state.lastKnockback = StoredKnockback{*lastHit, int(last.between(1, 0, 2)), last.between(2, 0, kMostDamage)};
+    if (last.damaged()) return done(kDamaged);
   } else if (result != SQLITE_DONE) {
     return done(result);
   }
@@ -581,16 +648,18 @@ StoreStatus FightStore::runningState(std::int64_t combatant, WoundsListed listed
                   " WHERE hit.combatant = ?1 ORDER BY hit.id, bone.rowid");
   bones.bind(1, combatant);
   while ((result = bones.step()) == SQLITE_ROW) {
-    state.bones.push_back({bones.integer(0), SubArea(bones.integer(1)), bones.text(2)});
+    state.bones.push_back({bones.integer(0), SubArea(bones.between(1, kFirstSubArea, kLastSubArea)), bones.text(2)});
   }
+  if (bones.damaged()) return done(kDamaged);
   if (result != SQLITE_DONE) return done(result);
   Statement severed(db_,
                     "SELECT severed.hit, severed.sub_area FROM hit JOIN severed ON severed.hit = hit.id"
                     " WHERE hit.combatant = ?1 ORDER BY hit.id, severed.rowid");
   severed.bind(1, combatant);
   while ((result = severed.step()) == SQLITE_ROW) {
-    state.severed.push_back({severed.integer(0), SubArea(severed.integer(1))});
+    state.severed.push_back({severed.integer(0), SubArea(severed.between(1, kFirstSubArea, kLastSubArea))});
   }
+  if (severed.damaged()) return done(kDamaged);
   if (result != SQLITE_DONE) return done(result);
   if (listed == WoundsListed::ofTheLastHit && !lastHit) return done(SQLITE_DONE);
   Statement wounds(db_, listed == WoundsListed::ofEveryHit
@@ -599,9 +668,13 @@ StoreStatus FightStore::runningState(std::int64_t combatant, WoundsListed listed
                             : "SELECT hit, text, count FROM wound WHERE hit = ?1 ORDER BY rowid");
   wounds.bind(1, listed == WoundsListed::ofEveryHit ? combatant : *lastHit);
   while ((result = wounds.step()) == SQLITE_ROW) {
-    state.wounds.push_back({wounds.integer(0), wounds.text(1), wounds.integer(2)});
+    state.wounds.push_back({wounds.integer(0), wounds.text(1), wounds.between(2, 1, kMostRows)});
   }
-  if (listed == WoundsListed::ofTheLastHit) state.woundsNotListed = sums.woundLines - std::int64_t(state.wounds.size());
+  if (wounds.damaged()) return done(kDamaged);
+  if (listed == WoundsListed::ofTheLastHit) {
+    state.woundsNotListed = sums.woundLines - std::int64_t(state.wounds.size());
+    if (state.woundsNotListed < 0) return done(kDamaged);  // the kept count was short of the rows
+  }
   return done(result);
 }
 

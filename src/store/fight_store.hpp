@@ -24,6 +24,7 @@ enum class StoreStatus {
   newerVersion,  // made by a newer skada
   cannotWrite,   // read-only, its folder missing or read-only, cannot be created
   failed,        // a change could not be saved: a full disk, an I/O error
+  damaged,       // holds a value this program never writes: damaged, or edited by hand
 };
 
 struct Combatant {
