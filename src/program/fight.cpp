@@ -309,6 +309,13 @@ class FightLoop {
 
   // One hit on `c`, saved, and the answer to what next (1 to 4); none when the input ended.
   std::optional<int> strike(Combatant& c, StoreStatus& failure) {
+    // What the screen after the hit reads, read before it too: a damaged file is refused before
+    // this hit is saved in it.
+    RunningState before;
+    if ((failure = readable(store_.runningState(c.id, WoundsListed::ofTheLastHit, before), before)) !=
+        StoreStatus::ok) {
+      return std::nullopt;
+    }
     console_.clearScreen();
     console_.out.text("Träffen mot " + c.name + "\n");
     KnownDefender known{.strength = c.strength, .toughness = c.toughness, .absorption = c.absorption};

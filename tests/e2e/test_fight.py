@@ -507,6 +507,54 @@ def hits_input(name, hits, new=True):
     return "".join(a + "\n" for a in answers)
 
 
+class DamagedFiles(Folder):
+    """A fight whose file was damaged or edited by hand: each value read back beyond what the program
+    writes refuses the whole file, wherever it is read, and leaves it as it was."""
+    MOST = 2 ** 127 - 1
+    LOOP, STATUS, JSON, UNDO = "loop", "status", "json", "undo"
+    EVERY = (LOOP, STATUS, JSON, UNDO)
+    # What is changed, and which runs read it (a hit's own tally and sub-area only the undo does).
+    CASES = [
+        ("UPDATE combatant SET trauma = '" + "9" * 60 + "'", EVERY),
+        ("UPDATE combatant SET pain = '12x4'", EVERY),
+        ("UPDATE combatant SET bleed_rate = '-'", EVERY),
+        ("UPDATE hit SET trauma = '" + str(2 ** 126) + "'", (UNDO,)),  # two of them pass 2^127
+        (f"UPDATE combatant SET trauma = '{MOST}'", (LOOP,)),  # the next hit's tally passes 2^127
+        (f"UPDATE combatant SET trauma = '-{MOST}'", (UNDO,)),  # less the last hit's, it does too
+        ("UPDATE bone SET sub_area = 99", (LOOP, STATUS, JSON)),
+        ("UPDATE severed SET sub_area = -1", (LOOP, STATUS, JSON)),
+        ("UPDATE hit SET sub_area = 99", (UNDO,)),
+        ("UPDATE hit SET total_damage = 'mycket'", (UNDO,)),
+        (f"UPDATE combatant SET strength = {2 ** 31}", EVERY),
+        ("UPDATE combatant SET absorb3 = -5", EVERY),
+        ("UPDATE combatant SET hits = -1", EVERY),
+        ("UPDATE combatant SET wound_lines = 0", (LOOP, UNDO)),  # fewer than its wound texts
+        ("UPDATE wound SET count = -1", (LOOP, STATUS, JSON)),
+        ("UPDATE hit SET knockback_kind = 7", (LOOP, STATUS, JSON)),
+        ("UPDATE combatant SET name = 'Anna' || char(27) || '[2J'", (LOOP, STATUS, JSON)),
+        ("UPDATE wound SET text = CAST(x'ff41' AS TEXT)", (LOOP, STATUS, JSON)),
+    ]
+
+    def test_a_value_out_of_range_refuses_the_file_and_leaves_it_untouched(self):
+        fight = self.fight(["Anna", "10", "10", "2"] + HIT + ["1", "1"] + HIT + ["4"], "--seed", "3")
+        self.assertEqual(fight.status, 0, fight.err)
+        runs = {self.LOOP: (["1"] + HIT + ["4"], ()), self.STATUS: ([], ("--status",)),
+                self.JSON: ([], ("--status", "--json")), self.UNDO: ([], ("--undo", "Anna"))}
+        for number, (change, refused_by) in enumerate(self.CASES):
+            path = os.path.join(self.folder, f"skadad{number}.sqlite")
+            shutil.copyfile(self.path, path)
+            with closing(sqlite3.connect(path)) as db, db:
+                db.execute(change)
+            before = contents(path)
+            for run in refused_by:
+                with self.subTest(change=change, run=run):
+                    answers, args = runs[run]
+                    done = skada_run.run(EXE, [f"--fight={path}", *args], "".join(a + "\n" for a in answers))
+                    self.assertEqual((done.status, done.err.decode()),
+                                     (8, f"skada: {path} är skadad och kan inte läsas. Filen lämnas orörd.\n"))
+                    self.assertEqual(contents(path), before)
+
+
 class ManyTerminals(Folder):
     def test_eight_processes_add_a_hundred_hits_each_to_a_new_fight(self):
         children = [subprocess.Popen([EXE, f"--fight={self.path}"], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
