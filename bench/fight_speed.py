@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""What the fight's file costs: the wall time a saved hit adds (sync to disk included), and the CPU
-time of the totals of a fight of 10,000 hits (`--status`, in its own process).
+"""What the fight's file costs: the wall time a saved hit adds (sync to disk included), the CPU
+time of the totals of a fight of 10,000 hits (`--status` and the list, each in its own process),
+and that of one hit more on that combatant, its screens included.
 
     python3 bench/fight_speed.py build/release/skada [FOLDER]
 
@@ -30,6 +31,19 @@ def children_cpu():
     return usage.ru_utime + usage.ru_stime
 
 
+def best_of(times, run, prepare=lambda: None):
+    """The least CPU and wall time, in ms, of `run` in `times` tries, each after `prepare`."""
+    cpu = wall = None
+    for _ in range(times):
+        prepare()
+        before, start = children_cpu(), time.perf_counter()
+        run()
+        spent, took = children_cpu() - before, time.perf_counter() - start
+        cpu = spent if cpu is None else min(cpu, spent)
+        wall = took if wall is None else min(wall, took)
+    return cpu * 1000, wall * 1000
+
+
 def main():
     exe = os.path.abspath(sys.argv[1])
     folder = tempfile.mkdtemp(dir=sys.argv[2] if len(sys.argv) > 2 else None)
@@ -51,20 +65,30 @@ def main():
         more = 10000 - hits
         subprocess.run([exe, f"--fight={path}", "--seed", "2"], input=fight_input(more).replace(b"Bench\n10\n10\n2\n", b"Bench\n", 1),
                        stdout=subprocess.DEVNULL, check=True)
-        best = None
-        for _ in range(5):
-            before = children_cpu()
-            subprocess.run([exe, f"--fight={path}", "--status"], stdout=subprocess.DEVNULL, check=True)
-            spent = children_cpu() - before
-            best = spent if best is None else min(best, spent)
-        print(f"--status of a fight of 10000 hits, every wound text listed: {best * 1000:.1f} ms of CPU (the best of 5)")
-        best = None
-        for _ in range(5):
-            before = children_cpu()
-            subprocess.run([exe, f"--fight={path}"], input=b"", stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            spent = children_cpu() - before
-            best = spent if best is None else min(best, spent)
-        print(f"the list of combatants with their totals, a whole run: {best * 1000:.1f} ms of CPU (the best of 5)")
+        cpu, _ = best_of(5, lambda: subprocess.run([exe, f"--fight={path}", "--status"], stdout=subprocess.DEVNULL,
+                                                   check=True))
+        print(f"--status of a fight of 10000 hits, every wound text listed: {cpu:.1f} ms of CPU (the best of 5)")
+        cpu, _ = best_of(5, lambda: subprocess.run([exe, f"--fight={path}"], input=b"", stdout=subprocess.DEVNULL,
+                                                   stderr=subprocess.DEVNULL))
+        print(f"the list of combatants with their totals, a whole run: {cpu:.1f} ms of CPU (the best of 5)")
+
+        # One hit more on the combatant (the list, the hit, the save, the state under it), on a
+        # copy each time so that it has 10000 hits before; and the same on a combatant of one hit.
+        copy = os.path.join(folder, "kopia.sqlite")
+        one_more = fight_input(1).replace(b"Bench\n10\n10\n2\n", b"Bench\n", 1)
+        run = lambda: subprocess.run([exe, f"--fight={copy}", "--seed", "3"], input=one_more,
+                                     stdout=subprocess.DEVNULL, check=True)
+        def fresh_copy(of):
+            shutil.copy(of, copy)
+            os.sync()  # the copy on disk before the clock starts: its own sync is not the hit's
+
+        cpu, wall = best_of(5, run, lambda: fresh_copy(path))
+        small = os.path.join(folder, "liten.sqlite")
+        subprocess.run([exe, f"--fight={small}", "--seed", "2"], input=fight_input(1), stdout=subprocess.DEVNULL,
+                       check=True)
+        small_cpu, small_wall = best_of(5, run, lambda: fresh_copy(small))
+        print(f"one hit more with its screens, on a combatant of 10000 hits: {cpu:.1f} ms of CPU, {wall:.1f} ms of "
+              f"wall time (on one of 1 hit: {small_cpu:.1f} ms, {small_wall:.1f} ms; the best of 5)")
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 

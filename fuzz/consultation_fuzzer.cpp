@@ -1,8 +1,9 @@
 // libFuzzer target: arbitrary bytes typed as the whole input of one hit.
 //
 // The bytes are the answers of a consultation with the generator from a fixed seed, of one with
-// the game master's own dice (where the same bytes also answer the dice questions), of that one
-// again as a JSON record, and of a simulation of three hits, each read by the console's own number reader. Every answer may take
+// the game master's own dice (where the same bytes also answer the dice questions), told both to
+// the console's report and to a JSON record, and of a simulation of three hits, each read by the
+// console's own number reader. Every answer may take
 // any value it reads as: what bounds a run is the chance elements it may draw (BudgetedChance),
 // not its numbers. Besides the sanitizers' findings each run must satisfy, whatever the numbers:
 // the total damage is the typed damage, or the typed damage plus the dice plus the modifier,
@@ -29,6 +30,7 @@
 #include "dialogue/hit_questions.hpp"
 #include "dialogue/manual_dice.hpp"
 #include "listeners/console_hit_report.hpp"
+#include "listeners/fight_notes.hpp"
 #include "listeners/json_hit_record.hpp"
 #include "program/consultation.hpp"
 #include "program/simulation.hpp"
@@ -51,7 +53,7 @@ constexpr std::int64_t kDrawBudget = 1 << 11;
 constexpr std::uint32_t kSeed = 20240601;
 constexpr std::uint64_t kSimulatedHits = 3;
 
-enum class Mode { seeded, manualDice, manualJson, simulated };
+enum class Mode { seeded, manualDice, simulated };
 
 struct Run {
   WatchedSink sink;
@@ -59,7 +61,7 @@ struct Run {
   bool spent = false;     // ended for its budget
   std::optional<skada::ConsultedHit> hit;  // every question answered: the report began
   std::int64_t damageDice = 0;
-  std::string json;  // the record, in the JSON mode
+  std::string json;  // the record, with own dice
 };
 
 void consult(std::string_view bytes, Mode mode, Run& run) {
@@ -71,7 +73,7 @@ void consult(std::string_view bytes, Mode mode, Run& run) {
   random.seedRandom(kSeed);
   skada::DrawnChance drawn(random);
   skada::ManualChance manual(console);
-  const bool ownDice = mode == Mode::manualDice || mode == Mode::manualJson;
+  const bool ownDice = mode == Mode::manualDice;
   BudgetedChance chance(ownDice ? static_cast<skada::Chance&>(manual) : drawn, kDrawBudget,
                         ownDice ? BudgetedChance::Charge::byAnswers : BudgetedChance::Charge::byDraws);
   if (mode == Mode::simulated) {
@@ -84,18 +86,20 @@ void consult(std::string_view bytes, Mode mode, Run& run) {
       out.flush();
       run.sink.mark();
       run.hit = hit;
-      if (mode == Mode::manualJson) {
+      skada::ConsoleHitReport report(out);
+      if (ownDice) {
+        // One resolution told to both listeners: the dice are asked once, as in a fight.
         skada::StringSink document;
         {
           skada::Output json(document);
           skada::JsonHitRecord record(
               json, {.answers = &hit.answers, .location = hit.location, .damageDiceSum = hit.damageDiceSum, .seed = {}});
-          run.finished = skada::resolveStruckHit(chance, record, hit.answers, hit.location.subArea,
-                                                 hit.totalDamage) == skada::HitEnd::done;
+          skada::BothReports both(report, record);
+          run.finished = skada::resolveStruckHit(chance, both, hit.answers, hit.location.subArea, hit.totalDamage) ==
+                         skada::HitEnd::done;
         }
         run.json = std::move(document.text);
       } else {
-        skada::ConsoleHitReport report(out);
         run.finished = skada::resolveStruckHit(chance, report, hit.answers, hit.location.subArea, hit.totalDamage) ==
                        skada::HitEnd::done;
       }
@@ -185,10 +189,9 @@ void checkRuns(std::string_view bytes, Mode mode) {
     if (first.finished && first.sink.tail().find("Utfall av 3 träffar\n") == std::string::npos) {
       fail("a finished simulation has no summary");
     }
-  } else if (first.hit && mode == Mode::manualJson) {
-    checkRecord(first);
   } else if (first.hit) {
     checkReport(first);
+    if (mode == Mode::manualDice) checkRecord(first);
   }
   if (!first.finished && !first.spent && first.sink.tail().ends_with("Kom ihåg utmattning! \n")) {
     fail("a reminder after the input ended");
@@ -207,7 +210,6 @@ void checkRuns(std::string_view bytes, Mode mode) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   checkRuns(bytes, Mode::manualDice);
-  checkRuns(bytes, Mode::manualJson);
   checkRuns(bytes, Mode::seeded);
   checkRuns(bytes, Mode::simulated);
   return 0;

@@ -56,12 +56,7 @@ void FightNotes::writeAbridged(Output& out, const HitRecordHead& head) const {
   json::wholeOrNull(out, head.seed ? std::optional<WideInt>(*head.seed) : std::nullopt);
   out.text(",\"answers\":");
   json::answers(out, *head.answers, head.damageDiceSum);
-  out.text(",\"subArea\":");
-  json::subArea(out, struck_.subArea);
-  out.text(",\"totalDamage\":");
-  json::whole(out, struck_.totalDamage);
-  out.text(",\"reducedDamage\":");
-  json::whole(out, struck_.reducedDamage);
+  json::struckHit(out, struck_);
   out.text(",\"rollsByRow\":[");
   bool first = true;
   for (std::size_t index = 0; index < rowCounts_.size(); ++index) {
@@ -75,21 +70,11 @@ void FightNotes::writeAbridged(Output& out, const HitRecordHead& head) const {
   }
   out.text("],\"facesAboveTheTable\":");
   json::whole(out, facesAbove_);
-  out.text(",\"tally\":{\"trauma\":");
-  json::whole(out, tally_.trauma);
-  out.text(",\"pain\":");
-  json::whole(out, tally_.pain);
-  out.text(",\"bleedRate\":");
-  json::whole(out, tally_.bleedRate);
-  out.text("},\"knockback\":");
-  if (knockback_.kind == KnockbackKind::none) {
-    out.text("null}\n");
-    return;
-  }
-  out.text(knockback_.kind == KnockbackKind::thrown ? "{\"kind\":\"thrown\",\"metres\":"
-                                                    : "{\"kind\":\"pushed\",\"metres\":");
-  json::whole(out, knockback_.metres);
-  out.text("}}\n");
+  out.text(",\"tally\":");
+  json::tally(out, tally_);
+  out.text(",\"knockback\":");
+  json::knockback(out, knockback_);
+  out.text("}\n");
 }
 
 }  // namespace skada

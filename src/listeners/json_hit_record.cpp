@@ -22,12 +22,8 @@ void JsonHitRecord::struck(const StruckHit& hit) {
   json::wholeOrNull(out_, head_.location.areaDraw);
   out_.text(",\"subAreaDraw\":");
   json::wholeOrNull(out_, head_.location.subAreaDraw);
-  out_.text("},\"subArea\":");
-  json::subArea(out_, hit.subArea);
-  out_.text(",\"totalDamage\":");
-  json::whole(out_, hit.totalDamage);
-  out_.text(",\"reducedDamage\":");
-  json::whole(out_, hit.reducedDamage);
+  out_.text("}");
+  json::struckHit(out_, hit);
   if (damageTypeNumbered(head_.answers->damageType) == nullptr) {
     out_.text(",\"wounds\":null");
     return;
@@ -160,31 +156,15 @@ void JsonHitRecord::severingChecked(const SeveringResult& severing) {
 void JsonHitRecord::tallied(const WoundTally& tally) {
   endRolls();
   if (!severingTold_) out_.text(",\"severing\":null");
-  out_.text(",\"tally\":{\"trauma\":");
-  json::whole(out_, tally.trauma);
-  out_.text(",\"pain\":");
-  json::whole(out_, tally.pain);
-  out_.text(",\"bleedRate\":");
-  json::whole(out_, tally.bleedRate);
-  out_.text("}}");
+  out_.text(",\"tally\":");
+  json::tally(out_, tally);
+  out_.text("}");
 }
 
 void JsonHitRecord::knockedBack(const Knockback& knockback) {
-  switch (knockback.kind) {
-    case KnockbackKind::thrown:
-      out_.text(",\"knockback\":{\"kind\":\"thrown\",\"metres\":");
-      json::whole(out_, knockback.metres);
-      out_.text("}}\n");
-      break;
-    case KnockbackKind::pushed:
-      out_.text(",\"knockback\":{\"kind\":\"pushed\",\"metres\":");
-      json::whole(out_, knockback.metres);
-      out_.text("}}\n");
-      break;
-    case KnockbackKind::none:
-      out_.text(",\"knockback\":null}\n");
-      break;
-  }
+  out_.text(",\"knockback\":");
+  json::knockback(out_, knockback);
+  out_.text("}\n");
 }
 
 }  // namespace skada

@@ -37,6 +37,36 @@ void subArea(Output& out, SubArea subArea) {
   out.text("}");
 }
 
+void struckHit(Output& out, const StruckHit& hit) {
+  out.text(",\"subArea\":");
+  subArea(out, hit.subArea);
+  out.text(",\"totalDamage\":");
+  whole(out, hit.totalDamage);
+  out.text(",\"reducedDamage\":");
+  whole(out, hit.reducedDamage);
+}
+
+void tally(Output& out, const WoundTally& tally) {
+  out.text("{\"trauma\":");
+  whole(out, tally.trauma);
+  out.text(",\"pain\":");
+  whole(out, tally.pain);
+  out.text(",\"bleedRate\":");
+  whole(out, tally.bleedRate);
+  out.text("}");
+}
+
+void knockback(Output& out, const Knockback& knockback) {
+  if (knockback.kind == KnockbackKind::none) {
+    out.text("null");
+    return;
+  }
+  out.text(knockback.kind == KnockbackKind::thrown ? "{\"kind\":\"thrown\",\"metres\":"
+                                                   : "{\"kind\":\"pushed\",\"metres\":");
+  whole(out, knockback.metres);
+  out.text("}");
+}
+
 void row(Output& out, RowIdentity identity) {
   constexpr std::array<std::string_view, kWoundRegions> kRegions = {
       "{\"region\":\"face\",\"row\":",  "{\"region\":\"skull\",\"row\":", "{\"region\":\"neck\",\"row\":",

@@ -1,6 +1,7 @@
 // The pieces every JSON record of the project is written with: whole numbers that no reader
 // holding numbers as doubles can get wrong, texts escaped by a well-kept JSON library, and the
-// objects the hit record and the odds record share (the answers, a sub-area, a wound-table row).
+// objects the records share (the answers, a sub-area, a wound-table row, the struck sub-area with
+// its damage, a tally, a knockback).
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,8 @@
 
 #include "console/output.hpp"
 #include "rules/hit_answers.hpp"
+#include "rules/hit_report.hpp"
+#include "rules/knockback.hpp"
 #include "rules/sub_areas.hpp"
 #include "rules/wound_data.hpp"
 
@@ -29,6 +32,13 @@ inline void string(Output& out, std::string_view text) { out.text(quoted(text));
 void subArea(Output& out, SubArea subArea);
 // {"region":"limb","row":3}
 void row(Output& out, RowIdentity identity);
+
+// ,"subArea":{...},"totalDamage":N,"reducedDamage":N: members of a hit's object.
+void struckHit(Output& out, const StruckHit& hit);
+// {"trauma":N,"pain":N,"bleedRate":N}
+void tally(Output& out, const WoundTally& tally);
+// {"kind":"thrown","metres":N}, "pushed" likewise, or null.
+void knockback(Output& out, const Knockback& knockback);
 
 // The answers of a hit as the program understood them; `damageDiceSum` (one hit only) is what
 // the damage dice gave, null where none were rolled.

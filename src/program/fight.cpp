@@ -72,6 +72,9 @@ int cannotUse(ByteSink& err, const std::string& path, StoreStatus status) {
     case StoreStatus::cannotWrite:
       say(err, "skada: " + path + " går inte att skriva till eller skapa. Filen lämnas orörd.\n");
       return kExitCannotWrite;
+    case StoreStatus::damaged:
+      say(err, "skada: " + path + " är skadad och kan inte läsas. Filen lämnas orörd.\n");
+      return kExitDamagedFight;
     case StoreStatus::failed:
     case StoreStatus::ok:
       break;
@@ -81,15 +84,11 @@ int cannotUse(ByteSink& err, const std::string& path, StoreStatus status) {
   return kExitNotSaved;
 }
 
-// Whether `name` may name a combatant; otherwise the notice that says why.
-std::string_view refusal(std::string_view name) {
-  if (name.empty()) return "Skriv ett namn.\n";
-  if (name.size() > kLongestName) return "Namnet är för långt: högst 64 byte.\n";
-  bool digitsOnly = true;
+// Whether `name` is UTF-8 without control characters; otherwise the notice that says why.
+std::string_view textRefusal(std::string_view name) {
   for (std::size_t i = 0; i < name.size();) {
     const auto c = static_cast<unsigned char>(name[i]);
     if (c < 0x20 || c == 0x7f) return "Namnet får inte innehålla styrtecken.\n";
-    if (c < '0' || c > '9') digitsOnly = false;
     // UTF-8: a lead byte and as many continuation bytes as it says, shortest form, no surrogates.
     std::size_t length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
     if (length == 0 || i + length > name.size()) return "Namnet är inte giltig UTF-8.\n";
@@ -106,8 +105,35 @@ std::string_view refusal(std::string_view name) {
     if (point >= 0x80 && point < 0xa0) return "Namnet får inte innehålla styrtecken.\n";
     i += length;
   }
-  if (digitsOnly) return "Ett namn av bara siffror går inte: skriv ett nummer från listan eller ett namn.\n";
   return {};
+}
+
+// Whether `name` may name a combatant; otherwise the notice that says why.
+std::string_view refusal(std::string_view name) {
+  if (name.empty()) return "Skriv ett namn.\n";
+  if (name.size() > kLongestName) return "Namnet är för långt: högst 64 byte.\n";
+  if (const std::string_view notice = textRefusal(name); !notice.empty()) return notice;
+  if (name.find_first_not_of("0123456789") == std::string_view::npos) return "Ett namn av bara siffror går inte: skriv ett nummer från listan eller ett namn.\n";
+  return {};
+}
+
+// The texts read back from the file go to the terminal and into JSON: a name this program would
+// have refused, or a bone or wound text that is not plain UTF-8, means the file is damaged.
+StoreStatus readable(StoreStatus status, const std::vector<CombatantSummary>& list) {
+  for (const CombatantSummary& c : list) {
+    if (status == StoreStatus::ok && !refusal(c.combatant.name).empty()) status = StoreStatus::damaged;
+  }
+  return status;
+}
+
+StoreStatus readable(StoreStatus status, const RunningState& state) {
+  for (const BrokenBone& bone : state.bones) {
+    if (status == StoreStatus::ok && !textRefusal(bone.bone).empty()) status = StoreStatus::damaged;
+  }
+  for (const WoundLine& wound : state.wounds) {
+    if (status == StoreStatus::ok && !textRefusal(wound.text).empty()) status = StoreStatus::damaged;
+  }
+  return status;
 }
 
 // Keeps at most a limit of bytes, and whether more came.
@@ -138,15 +164,22 @@ std::string tallyLine(const WoundTally& tally) {
   return sink.text;
 }
 
+// What an undo took back, in the loop and from the command line alike.
+std::string undoneLine(const std::string& name, const UndoneHit& undone) {
+  return "Ångrad: träff " + std::to_string(undone.hit) + " mot " + name + ", " +
+         std::string(subAreaName(undone.subArea)) + ", total skada " + std::to_string(undone.totalDamage) + ", " +
+         tallyLine(undone.tally) + "\n";
+}
+
 std::string knockbackText(int kind, std::int64_t metres) {
   if (kind == 1) return "flyger bak " + std::to_string(metres) + "m";
   if (kind == 2) return "knuffas tillbaka " + std::to_string(metres) + "m";
   return "ingen knuff";
 }
 
-// The running state of one combatant. --status shows every wound text; the screen after a hit
+// The running state of one combatant. --status lists every wound text; the screen after a hit
 // those of the last hit, and how many came before, so a long fight keeps a screen of its own size.
-void showState(Output& out, const std::string& name, const RunningState& state, bool everyWound) {
+void showState(Output& out, const std::string& name, const RunningState& state) {
   out.text(name + ": " + std::to_string(state.hits) + (state.hits == 1 ? " träff\n" : " träffar\n"));
   out.text("  " + tallyLine(state.tally) + "\n");
   for (const BrokenBone& bone : state.bones) {
@@ -156,18 +189,12 @@ void showState(Output& out, const std::string& name, const RunningState& state, 
   for (const SeveredPart& part : state.severed) {
     out.text("  Avhuggen: " + std::string(subAreaName(part.subArea)) + " (träff " + std::to_string(part.hit) + ")\n");
   }
-  const std::int64_t lastHit = state.lastKnockback ? state.lastKnockback->hit : 0;
-  std::int64_t earlier = 0;
   for (const WoundLine& wound : state.wounds) {
-    if (!everyWound && wound.hit != lastHit) {
-      ++earlier;
-      continue;
-    }
     out.text("  Träff " + std::to_string(wound.hit) + ": " + wound.text);
     out.text(wound.count > 1 ? " (" + std::to_string(wound.count) + " gånger)\n" : std::string("\n"));
   }
-  if (earlier != 0) {
-    out.text("  (och " + std::to_string(earlier) + " sårtexter från tidigare träffar, som --status visar)\n");
+  if (state.woundsNotListed != 0) {
+    out.text("  (och " + std::to_string(state.woundsNotListed) + " sårtexter från tidigare träffar, som --status visar)\n");
   }
   if (state.lastKnockback) {
     out.text("  Senaste knuff: " + knockbackText(state.lastKnockback->kind, state.lastKnockback->metres) +
@@ -213,7 +240,7 @@ class FightLoop {
   bool chooseCombatant(std::optional<Combatant>& struck, StoreStatus& failure) {
     for (;;) {
       std::vector<CombatantSummary> list;
-      if ((failure = store_.combatants(list)) != StoreStatus::ok) return false;
+      if ((failure = readable(store_.combatants(list), list)) != StoreStatus::ok) return false;
       console_.clearScreen();
       console_.out.text("Strid i " + path_ + "\n");
       showList(console_.out, list);
@@ -269,7 +296,7 @@ class FightLoop {
 
   bool changeCombatant(StoreStatus& failure) {
     std::vector<CombatantSummary> list;
-    if ((failure = store_.combatants(list)) != StoreStatus::ok) return false;
+    if ((failure = readable(store_.combatants(list), list)) != StoreStatus::ok) return false;
     console_.clearScreen();
     showList(console_.out, list);
     std::int64_t number = 0;
@@ -282,6 +309,13 @@ class FightLoop {
 
   // One hit on `c`, saved, and the answer to what next (1 to 4); none when the input ended.
   std::optional<int> strike(Combatant& c, StoreStatus& failure) {
+    // What the screen after the hit reads, read before it too: a damaged file is refused before
+    // this hit is saved in it.
+    RunningState before;
+    if ((failure = readable(store_.runningState(c.id, WoundsListed::ofTheLastHit, before), before)) !=
+        StoreStatus::ok) {
+      return std::nullopt;
+    }
     console_.clearScreen();
     console_.out.text("Träffen mot " + c.name + "\n");
     KnownDefender known{.strength = c.strength, .toughness = c.toughness, .absorption = c.absorption};
@@ -336,9 +370,12 @@ class FightLoop {
   std::optional<int> afterHit(Combatant& c, StoreStatus& failure) {
     for (;;) {
       RunningState state;
-      if ((failure = store_.runningState(c.id, state)) != StoreStatus::ok) return std::nullopt;
+      if ((failure = readable(store_.runningState(c.id, WoundsListed::ofTheLastHit, state), state)) !=
+          StoreStatus::ok) {
+        return std::nullopt;
+      }
       console_.out.text("\n");
-      showState(console_.out, c.name, state, false);
+      showState(console_.out, c.name, state);
       std::int32_t next = 0;
       if (!dialogue_.ask({"\nVad nu?\n", "1: En träff till\n", "2: Ångra den senaste träffen mot ", c.name, "\n",
                           "3: Ändra en stridande\n", "4: Avsluta\n"},
@@ -352,9 +389,7 @@ class FightLoop {
       if (!undone) {
         console_.out.text(c.name + " har inga träffar att ångra.\n");
       } else {
-        console_.out.text("Ångrad: träff " + std::to_string(undone->hit) + " mot " + c.name + ", " +
-                          std::string(subAreaName(undone->subArea)) + ", total skada " +
-                          std::to_string(undone->totalDamage) + ", " + tallyLine(undone->tally) + "\n");
+        console_.out.text(undoneLine(c.name, *undone));
       }
     }
   }
@@ -367,6 +402,20 @@ class FightLoop {
   const std::string& path_;
 };
 
+// [{"hit":N,...},...]: what the hits left, each an object that begins with its hit's number and
+// goes on with what `rest` writes.
+template <typename Item, typename Rest>
+void hitList(Output& out, const std::vector<Item>& items, Rest rest) {
+  out.text("[");
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    out.text(i == 0 ? "{\"hit\":" : ",{\"hit\":");
+    json::whole(out, items[i].hit);
+    rest(items[i]);
+    out.text("}");
+  }
+  out.text("]");
+}
+
 void stateJson(Output& out, const std::string& name, const RunningState& state) {
   out.text("{\"name\":");
   json::string(out, name);
@@ -378,35 +427,26 @@ void stateJson(Output& out, const std::string& name, const RunningState& state) 
   json::whole(out, state.tally.pain);
   out.text(",\"bleedRate\":");
   json::whole(out, state.tally.bleedRate);
-  out.text(",\"brokenBones\":[");
-  for (std::size_t i = 0; i < state.bones.size(); ++i) {
-    out.text(i == 0 ? "{\"hit\":" : ",{\"hit\":");
-    json::whole(out, state.bones[i].hit);
+  out.text(",\"brokenBones\":");
+  hitList(out, state.bones, [&](const BrokenBone& bone) {
     out.text(",\"subArea\":");
-    json::subArea(out, state.bones[i].subArea);
+    json::subArea(out, bone.subArea);
     out.text(",\"bone\":");
-    json::string(out, state.bones[i].bone);
-    out.text("}");
-  }
-  out.text("],\"severed\":[");
-  for (std::size_t i = 0; i < state.severed.size(); ++i) {
-    out.text(i == 0 ? "{\"hit\":" : ",{\"hit\":");
-    json::whole(out, state.severed[i].hit);
+    json::string(out, bone.bone);
+  });
+  out.text(",\"severed\":");
+  hitList(out, state.severed, [&](const SeveredPart& part) {
     out.text(",\"subArea\":");
-    json::subArea(out, state.severed[i].subArea);
-    out.text("}");
-  }
-  out.text("],\"wounds\":[");
-  for (std::size_t i = 0; i < state.wounds.size(); ++i) {
-    out.text(i == 0 ? "{\"hit\":" : ",{\"hit\":");
-    json::whole(out, state.wounds[i].hit);
+    json::subArea(out, part.subArea);
+  });
+  out.text(",\"wounds\":");
+  hitList(out, state.wounds, [&](const WoundLine& wound) {
     out.text(",\"text\":");
-    json::string(out, state.wounds[i].text);
+    json::string(out, wound.text);
     out.text(",\"count\":");
-    json::whole(out, state.wounds[i].count);
-    out.text("}");
-  }
-  out.text("],\"lastKnockback\":");
+    json::whole(out, wound.count);
+  });
+  out.text(",\"lastKnockback\":");
   if (!state.lastKnockback || state.lastKnockback->kind == 0) {
     out.text("null}");
     return;
@@ -425,7 +465,7 @@ int showStatus(const FightOptions& options, ProgramStreams streams) {
   }
   std::vector<CombatantSummary> list;
   if (store != nullptr) {
-    if (const StoreStatus status = store->combatants(list); status != StoreStatus::ok) {
+    if (const StoreStatus status = readable(store->combatants(list), list); status != StoreStatus::ok) {
       return cannotUse(streams.err, options.path, status);
     }
   }
@@ -433,14 +473,16 @@ int showStatus(const FightOptions& options, ProgramStreams streams) {
   if (options.json) out->text("{\"record\":\"fight\",\"version\":1,\"combatants\":[");
   for (std::size_t i = 0; i < list.size(); ++i) {
     RunningState state;
-    if (const StoreStatus status = store->runningState(list[i].combatant.id, state); status != StoreStatus::ok) {
+    if (const StoreStatus status =
+            readable(store->runningState(list[i].combatant.id, WoundsListed::ofEveryHit, state), state);
+        status != StoreStatus::ok) {
       return cannotUse(streams.err, options.path, status);
     }
     if (options.json) {
       if (i != 0) out->text(",");
       stateJson(*out, list[i].combatant.name, state);
     } else {
-      showState(*out, list[i].combatant.name, state, true);
+      showState(*out, list[i].combatant.name, state);
     }
   }
   if (options.json) out->text("]}\n");
@@ -462,9 +504,7 @@ int undoNamed(const FightOptions& options, ProgramStreams streams, FightStore& s
     say(streams.err, "skada: " + *options.undo + " har inga träffar att ångra.\n");
     return kExitNothingToUndo;
   }
-  say(streams.out, "Ångrad: träff " + std::to_string(undone->hit) + " mot " + *options.undo + ", " +
-                       std::string(subAreaName(undone->subArea)) + ", total skada " +
-                       std::to_string(undone->totalDamage) + ", " + tallyLine(undone->tally) + "\n");
+  say(streams.out, undoneLine(*options.undo, *undone));
   return kExitDone;
 }
 

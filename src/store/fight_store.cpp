@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <map>
 #include <string_view>
 
 namespace skada {
@@ -30,7 +31,51 @@ constexpr const char* kToVersion2 =
     "CREATE INDEX severed_by_hit ON severed(hit);"
     "CREATE INDEX wound_by_hit ON wound(hit);";
 
+// Version 3: each combatant's sums kept beside it, changed in the transaction of each hit and of
+// each undo, so that neither the list nor a combatant's state sums all the hits. The tallies are
+// decimal text, as in the hits.
+constexpr const char* kToVersion3 =
+    "ALTER TABLE combatant ADD COLUMN hits INTEGER NOT NULL DEFAULT 0;"
+    "ALTER TABLE combatant ADD COLUMN trauma TEXT NOT NULL DEFAULT '0';"
+    "ALTER TABLE combatant ADD COLUMN pain TEXT NOT NULL DEFAULT '0';"
+    "ALTER TABLE combatant ADD COLUMN bleed_rate TEXT NOT NULL DEFAULT '0';"
+    "ALTER TABLE combatant ADD COLUMN broken_bones INTEGER NOT NULL DEFAULT 0;"
+    "ALTER TABLE combatant ADD COLUMN severed_parts INTEGER NOT NULL DEFAULT 0;"
+    "ALTER TABLE combatant ADD COLUMN wound_lines INTEGER NOT NULL DEFAULT 0;";
+constexpr std::string_view kSumColumns = "hits, trauma, pain, bleed_rate, broken_bones, severed_parts, wound_lines";
+
 constexpr int kBusyMilliseconds = 60000;
+
+// The ranges of what this program writes; a file holding anything else is refused as damaged.
+// One hit's tally stays below 2^110 and its damage and knockback below 2^51 (the range notes of
+// the open dice); a file holds fewer than 2^48 rows (at most 2^32 pages of 64 KiB).
+constexpr WideInt kMostHitTally = WideInt(1) << 110;
+// A combatant's sums: anything 128 bits hold, but for the one value without a positive twin.
+constexpr WideInt kMostSum = ~(WideInt(1) << 127);
+constexpr std::int64_t kMostDamage = std::int64_t(1) << 51;
+constexpr std::int64_t kMostRows = std::int64_t(1) << 48;
+// What the helpers below return, beside SQLite's codes, for a value out of its range.
+constexpr int kDamaged = -1;
+
+// `into` plus `value` (less, with `negated`), when the result stays within a sum's range.
+bool addChecked(WideInt& into, WideInt value, bool negated = false) {
+  WideInt result = 0;
+  const bool overflow = negated ? __builtin_sub_overflow(into, value, &result)
+                                : __builtin_add_overflow(into, value, &result);
+  if (overflow || result > kMostSum || result < -kMostSum) return false;
+  into = result;
+  return true;
+}
+
+bool addChecked(WoundTally& into, const WoundTally& value, bool negated = false) {
+  WoundTally result = into;
+  if (!addChecked(result.trauma, value.trauma, negated) || !addChecked(result.pain, value.pain, negated) ||
+      !addChecked(result.bleedRate, value.bleedRate, negated)) {
+    return false;
+  }
+  into = result;
+  return true;
+}
 
 class Statement {
  public:
@@ -64,19 +109,38 @@ class Statement {
     const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
     return bytes != nullptr ? std::string(bytes, std::size_t(sqlite3_column_bytes(statement_, column))) : std::string();
   }
-  WideInt wide(int column) const {  // a tally kept as decimal text
-    const std::string digits = text(column);
-    WideInt value = 0;
-    bool negative = false;
-    for (char c : digits) {
-      if (c == '-') negative = true;
-      else value = value * 10 + (c - '0');
-    }
-    return negative ? -value : value;
+  // A whole number this program wrote: of SQL type INTEGER and within [least, most]. Anything
+  // else marks the statement damaged and reads as `least`, so no caller meets a value out of range.
+  std::int64_t between(int column, std::int64_t least, std::int64_t most) const {
+    const std::int64_t value = integer(column);
+    if (sqlite3_column_type(statement_, column) == SQLITE_INTEGER && value >= least && value <= most) return value;
+    damaged_ = true;
+    return least;
   }
+  std::optional<std::int64_t> nullOrBetween(int column, std::int64_t least, std::int64_t most) const {
+    if (null(column)) return std::nullopt;
+    return between(column, least, most);
+  }
+  // A tally kept as decimal text: an optional '-' and digits, at most `most` either way.
+  WideInt wide(int column, WideInt most) const {
+    const std::string digits = text(column);
+    const bool negative = !digits.empty() && digits[0] == '-';
+    bool valid = sqlite3_column_type(statement_, column) == SQLITE_TEXT && digits.size() > std::size_t(negative);
+    WideInt value = 0;
+    for (std::size_t at = negative ? 1 : 0; valid && at < digits.size(); ++at) {
+      const int digit = digits[at] - '0';
+      valid = digit >= 0 && digit <= 9 && value <= (most - digit) / 10;
+      if (valid) value = value * 10 + digit;
+    }
+    if (!valid) damaged_ = true;
+    return !valid ? 0 : negative ? -value : value;
+  }
+  // Whether a value read so far was out of its range.
+  bool damaged() const { return damaged_; }
 
  private:
   sqlite3_stmt* statement_ = nullptr;
+  mutable bool damaged_ = false;
 };
 
 __extension__ typedef unsigned __int128 WideMagnitude;
@@ -94,6 +158,7 @@ std::string decimal(WideInt value) {
 }
 
 StoreStatus failure(int code) {
+  if (code == kDamaged) return StoreStatus::damaged;
   switch (code & 0xff) {
     case SQLITE_NOTADB:
       return StoreStatus::notAFight;
@@ -105,6 +170,95 @@ StoreStatus failure(int code) {
     default:
       return StoreStatus::failed;
   }
+}
+
+// What a combatant's hits add up to: kept beside it from version 3 on.
+struct Sums {
+  std::int64_t hits = 0;
+  WoundTally tally;
+  std::int64_t bones = 0;
+  std::int64_t severed = 0;
+  std::int64_t woundLines = 0;
+};
+
+// The sums in the columns of kSumColumns, from `first` on; `row.damaged()` tells one out of range.
+Sums sumsAt(const Statement& row, int first) {
+  return {.hits = row.between(first, 0, kMostRows),
+          .tally = {row.wide(first + 1, kMostSum), row.wide(first + 2, kMostSum), row.wide(first + 3, kMostSum)},
+          .bones = row.between(first + 4, 0, kMostRows),
+          .severed = row.between(first + 5, 0, kMostRows),
+          .woundLines = row.between(first + 6, 0, kMostRows)};
+}
+
+// One hit's tally in the columns from `first` on.
+WoundTally hitTallyAt(const Statement& row, int first) {
+  return {row.wide(first, kMostHitTally), row.wide(first + 1, kMostHitTally), row.wide(first + 2, kMostHitTally)};
+}
+
+// Each combatant's sums from its hits (only `only`'s, when given), the tallies added here in 128
+// bits: to bring a file up to version 3, and to read an older file as it is.
+int summedFromHits(sqlite3* db, std::optional<std::int64_t> only, std::map<std::int64_t, Sums>& sums) {
+  const std::string where = only ? " WHERE hit.combatant = ?1" : "";
+  Statement hits(db, "SELECT hit.combatant, hit.trauma, hit.pain, hit.bleed_rate FROM hit" + where);
+  if (only) hits.bind(1, *only);
+  int result = SQLITE_OK;
+  while ((result = hits.step()) == SQLITE_ROW) {
+    Sums& of = sums[hits.integer(0)];
+    of.hits += 1;
+    if (!addChecked(of.tally, hitTallyAt(hits, 1)) || hits.damaged()) return kDamaged;
+  }
+  if (result != SQLITE_DONE) return result;
+  for (auto [table, count] : {std::pair{"bone", &Sums::bones}, std::pair{"severed", &Sums::severed},
+                              std::pair{"wound", &Sums::woundLines}}) {
+    Statement rows(db, std::string("SELECT hit.combatant, count(*) FROM ") + table + " JOIN hit ON " + table +
+                           ".hit = hit.id" + where + " GROUP BY hit.combatant");
+    if (only) rows.bind(1, *only);
+    while ((result = rows.step()) == SQLITE_ROW) sums[rows.integer(0)].*count = rows.integer(1);
+    if (result != SQLITE_DONE) return result;
+  }
+  return SQLITE_OK;
+}
+
+// The sums of one combatant: kept, or summed from its hits in an older file.
+int sumsOf(sqlite3* db, bool kept, std::int64_t combatant, Sums& sums) {
+  if (!kept) {
+    std::map<std::int64_t, Sums> summed;
+    const int result = summedFromHits(db, combatant, summed);
+    sums = summed[combatant];
+    return result;
+  }
+  Statement row(db, "SELECT " + std::string(kSumColumns) + " FROM combatant WHERE id = ?1");
+  row.bind(1, combatant);
+  const int result = row.step();
+  if (result == SQLITE_ROW) sums = sumsAt(row, 0);
+  if (row.damaged()) return kDamaged;
+  return result == SQLITE_ROW || result == SQLITE_DONE ? SQLITE_OK : result;
+}
+
+int keepSums(sqlite3* db, std::int64_t combatant, const Sums& sums) {
+  Statement update(db,
+                   "UPDATE combatant SET hits = ?2, trauma = ?3, pain = ?4, bleed_rate = ?5, broken_bones = ?6,"
+                   " severed_parts = ?7, wound_lines = ?8 WHERE id = ?1");
+  update.bind(1, combatant)
+      .bind(2, sums.hits)
+      .bind(3, std::string_view(decimal(sums.tally.trauma)))
+      .bind(4, std::string_view(decimal(sums.tally.pain)))
+      .bind(5, std::string_view(decimal(sums.tally.bleedRate)))
+      .bind(6, sums.bones)
+      .bind(7, sums.severed)
+      .bind(8, sums.woundLines);
+  const int result = update.step();
+  return result == SQLITE_DONE ? SQLITE_OK : result;
+}
+
+int toVersion3(sqlite3* db) {
+  int result = sqlite3_exec(db, kToVersion3, nullptr, nullptr, nullptr);
+  std::map<std::int64_t, Sums> summed;
+  if (result == SQLITE_OK) result = summedFromHits(db, std::nullopt, summed);
+  for (auto at = summed.begin(); result == SQLITE_OK && at != summed.end(); ++at) {
+    result = keepSums(db, at->first, at->second);
+  }
+  return result;
 }
 
 // Who made the file, its schema version and how many objects it holds, read in one statement
@@ -173,6 +327,7 @@ StoreStatus FightStore::prepare(bool writable) {
   if (result != SQLITE_OK) return failure(result);
   if (application != kApplicationId && (application != 0 || objects != 0)) return StoreStatus::notAFight;
   if (application == kApplicationId && version > kSchemaVersion) return StoreStatus::newerVersion;
+  keepsSums_ = version >= 3;
   if (!writable) return application == kApplicationId ? StoreStatus::ok : StoreStatus::notAFight;
   if (sqlite3_db_readonly(db_, "main") == 1) return StoreStatus::cannotWrite;
 
@@ -195,13 +350,16 @@ StoreStatus FightStore::prepare(bool writable) {
       version = 1;
     }
     if (result == SQLITE_OK && version < 2) result = execute(db_, kToVersion2);
-    if (result == SQLITE_OK) result = execute(db_, "PRAGMA user_version = 2");
+    if (result == SQLITE_OK && version < 3) result = toVersion3(db_);
+    static_assert(kSchemaVersion == 3, "a new version is one more step above");
+    if (result == SQLITE_OK) result = execute(db_, "PRAGMA user_version = 3");
     if (result != SQLITE_OK) {
       rollback();
       return failure(result);
     }
     if (const StoreStatus committed = commit(); committed != StoreStatus::ok) return committed;
   }
+  keepsSums_ = true;
   // WAL: a reader never waits for a writer; a hit is on disk when its commit returns.
   result = retried([&] {
     Statement statement(db_, "PRAGMA journal_mode = WAL");
@@ -229,42 +387,52 @@ void FightStore::rollback() {
   if (sqlite3_get_autocommit(db_) == 0) execute(db_, "ROLLBACK");
 }
 
+namespace {
+
+// Strength, toughness and the seven absorptions, in the columns from `first` on.
+void readDefender(const Statement& row, int first, Combatant& c) {
+  c.strength = std::int32_t(row.between(first, INT32_MIN, INT32_MAX));
+  c.toughness = std::int32_t(row.between(first + 1, INT32_MIN, INT32_MAX));
+  for (int area = 0; area < 7; ++area) {
+    const auto absorption = row.nullOrBetween(first + 2 + area, 0, INT32_MAX);
+    c.absorption[std::size_t(area)] = absorption ? std::optional(std::int32_t(*absorption)) : std::nullopt;
+  }
+}
+
+}  // namespace
+
 StoreStatus FightStore::combatants(std::vector<CombatantSummary>& list) {
   list.clear();
+  // One read transaction: an older file's sums and its combatants of one moment.
+  if (const int begun = execute(db_, "BEGIN"); begun != SQLITE_OK) return failure(begun);
+  auto done = [&](int result) {
+    execute(db_, "COMMIT");
+    return result == SQLITE_OK || result == SQLITE_DONE ? StoreStatus::ok : failure(result);
+  };
+  std::map<std::int64_t, Sums> summed;
+  if (!keepsSums_) {
+    if (const int result = summedFromHits(db_, std::nullopt, summed); result != SQLITE_OK) return done(result);
+  }
   Statement people(db_,
                    "SELECT id, name, strength, toughness, absorb1, absorb2, absorb3, absorb4, absorb5, absorb6,"
-                   " absorb7, (SELECT count(*) FROM bone JOIN hit ON bone.hit = hit.id WHERE hit.combatant = c.id),"
-                   " (SELECT count(*) FROM severed JOIN hit ON severed.hit = hit.id WHERE hit.combatant = c.id)"
-                   " FROM combatant c ORDER BY id");
+                   " absorb7" + (keepsSums_ ? ", " + std::string(kSumColumns) : std::string()) +
+                       " FROM combatant ORDER BY id");
   int result = SQLITE_OK;
   while ((result = people.step()) == SQLITE_ROW) {
     CombatantSummary summary;
     Combatant& c = summary.combatant;
     c.id = people.integer(0);
     c.name = people.text(1);
-    c.strength = std::int32_t(people.integer(2));
-    c.toughness = std::int32_t(people.integer(3));
-    for (int area = 0; area < 7; ++area) {
-      if (!people.null(4 + area)) c.absorption[std::size_t(area)] = std::int32_t(people.integer(4 + area));
-    }
-    summary.brokenBones = people.integer(11);
-    summary.severedParts = people.integer(12);
+    readDefender(people, 2, c);
+    const Sums sums = keepsSums_ ? sumsAt(people, 11) : summed[c.id];
+    summary.hits = sums.hits;
+    summary.tally = sums.tally;
+    summary.brokenBones = sums.bones;
+    summary.severedParts = sums.severed;
+    if (people.damaged()) return done(kDamaged);
     list.push_back(std::move(summary));
   }
-  if (result != SQLITE_DONE) return failure(result);
-  // Summed here, exactly: SQL's SUM stops at 64 bits.
-  Statement hits(db_, "SELECT combatant, trauma, pain, bleed_rate FROM hit ORDER BY combatant");
-  std::size_t at = 0;
-  while ((result = hits.step()) == SQLITE_ROW) {
-    const std::int64_t id = hits.integer(0);
-    while (at < list.size() && list[at].combatant.id < id) ++at;
-    if (at == list.size() || list[at].combatant.id != id) continue;
-    list[at].hits += 1;
-    list[at].tally.trauma += hits.wide(1);
-    list[at].tally.pain += hits.wide(2);
-    list[at].tally.bleedRate += hits.wide(3);
-  }
-  return result == SQLITE_DONE ? StoreStatus::ok : failure(result);
+  return done(result);
 }
 
 StoreStatus FightStore::find(const std::string& name, std::optional<Combatant>& found) {
@@ -279,11 +447,8 @@ StoreStatus FightStore::find(const std::string& name, std::optional<Combatant>& 
   Combatant c;
   c.id = statement.integer(0);
   c.name = name;
-  c.strength = std::int32_t(statement.integer(1));
-  c.toughness = std::int32_t(statement.integer(2));
-  for (int area = 0; area < 7; ++area) {
-    if (!statement.null(3 + area)) c.absorption[std::size_t(area)] = std::int32_t(statement.integer(3 + area));
-  }
+  readDefender(statement, 1, c);
+  if (statement.damaged()) return StoreStatus::damaged;
   found = std::move(c);
   return StoreStatus::ok;
 }
@@ -367,6 +532,14 @@ StoreStatus FightStore::save(const NewHit& hit, std::int64_t& number) {
       .bind(12, std::int64_t(hit.abridged));
   if (const int result = insert.step(); result != SQLITE_DONE) return failed(result);
   const std::int64_t id = sqlite3_last_insert_rowid(db_);
+  Sums sums;
+  if (const int result = sumsOf(db_, true, hit.combatant, sums); result != SQLITE_OK) return failed(result);
+  sums.hits += 1;
+  if (!addChecked(sums.tally, hit.tally)) return failed(kDamaged);
+  sums.bones += std::int64_t(hit.bones.size());
+  sums.severed += std::int64_t(hit.severed.size());
+  sums.woundLines += std::int64_t(hit.wounds.size());
+  if (const int result = keepSums(db_, hit.combatant, sums); result != SQLITE_OK) return failed(result);
   Statement bone(db_, "INSERT INTO bone(hit, sub_area, name) VALUES (?1, ?2, ?3)");
   for (const auto& [subArea, name] : hit.bones) {
     bone.bind(1, id).bind(2, std::int64_t(subArea)).bind(3, std::string_view(name));
@@ -407,66 +580,100 @@ StoreStatus FightStore::undoLast(std::int64_t combatant, std::optional<UndoneHit
     return failure(result);
   }
   UndoneHit hit{.hit = last.integer(0),
-                .subArea = SubArea(last.integer(1)),
-                .totalDamage = last.integer(2),
-                .tally = {last.wide(3), last.wide(4), last.wide(5)}};
-  for (const char* sql : {"DELETE FROM bone WHERE hit = ?1", "DELETE FROM severed WHERE hit = ?1",
-                          "DELETE FROM wound WHERE hit = ?1", "DELETE FROM hit WHERE id = ?1"}) {
+                .subArea = SubArea(last.between(1, kFirstSubArea, kLastSubArea)),
+                .totalDamage = last.between(2, -kMostDamage, kMostDamage),
+                .tally = hitTallyAt(last, 3)};
+  Sums sums;
+  if (last.damaged()) result = kDamaged;
+  else if ((result = sumsOf(db_, true, combatant, sums)) == SQLITE_OK && !addChecked(sums.tally, hit.tally, true)) {
+    result = kDamaged;
+  }
+  if (result != SQLITE_OK) {
+    rollback();
+    return failure(result);
+  }
+  // Each count less the rows its deletion takes.
+  for (auto [sql, count] : {std::pair{"DELETE FROM bone WHERE hit = ?1", &sums.bones},
+                            std::pair{"DELETE FROM severed WHERE hit = ?1", &sums.severed},
+                            std::pair{"DELETE FROM wound WHERE hit = ?1", &sums.woundLines},
+                            std::pair{"DELETE FROM hit WHERE id = ?1", &sums.hits}}) {
     Statement remove(db_, sql);
     remove.bind(1, hit.hit);
     if ((result = remove.step()) != SQLITE_DONE) {
       rollback();
       return failure(result);
     }
+    *count -= sqlite3_changes(db_);
+    if (*count < 0) {  // the kept count was short of the rows
+      rollback();
+      return StoreStatus::damaged;
+    }
+  }
+  if ((result = keepSums(db_, combatant, sums)) != SQLITE_OK) {
+    rollback();
+    return failure(result);
   }
   const StoreStatus committed = commit();
   if (committed == StoreStatus::ok) undone = hit;
   return committed;
 }
 
-StoreStatus FightStore::runningState(std::int64_t combatant, RunningState& state) {
+StoreStatus FightStore::runningState(std::int64_t combatant, WoundsListed listed, RunningState& state) {
   state = {};
   // One read transaction, so that the state is of one moment even while others add hits.
   if (const int begun = execute(db_, "BEGIN"); begun != SQLITE_OK) return failure(begun);
   auto done = [&](int result) {
     execute(db_, "COMMIT");
-    return result == SQLITE_DONE ? StoreStatus::ok : failure(result);
+    return result == SQLITE_OK || result == SQLITE_DONE ? StoreStatus::ok : failure(result);
   };
-  Statement hits(db_,
-                 "SELECT id, trauma, pain, bleed_rate, knockback_kind, knockback_metres FROM hit"
-                 " WHERE combatant = ?1 ORDER BY id");
-  hits.bind(1, combatant);
-  int result = SQLITE_OK;
-  while ((result = hits.step()) == SQLITE_ROW) {
-    state.hits += 1;
-    state.tally.trauma += hits.wide(1);
-    state.tally.pain += hits.wide(2);
-    state.tally.bleedRate += hits.wide(3);
-    state.lastKnockback = StoredKnockback{hits.integer(0), int(hits.integer(4)), hits.integer(5)};
+  Sums sums;
+  int result = sumsOf(db_, keepsSums_, combatant, sums);
+  if (result != SQLITE_OK) return done(result);
+  state.hits = sums.hits;
+  state.tally = sums.tally;
+  Statement last(db_,
+                 "SELECT id, knockback_kind, knockback_metres FROM hit WHERE combatant = ?1 ORDER BY id DESC LIMIT 1");
+  last.bind(1, combatant);
+  std::optional<std::int64_t> lastHit;
+  if ((result = last.step()) == SQLITE_ROW) {
+    lastHit = last.integer(0);
+    state.lastKnockback = StoredKnockback{*lastHit, int(last.between(1, 0, 2)), last.between(2, 0, kMostDamage)};
+    if (last.damaged()) return done(kDamaged);
+  } else if (result != SQLITE_DONE) {
+    return done(result);
   }
-  if (result != SQLITE_DONE) return done(result);
+  // In the order of the hits, and of the rows within each hit: their order of coming up.
   Statement bones(db_,
-                  "SELECT bone.hit, bone.sub_area, bone.name FROM bone JOIN hit ON bone.hit = hit.id"
-                  " WHERE hit.combatant = ?1 ORDER BY bone.rowid");
+                  "SELECT bone.hit, bone.sub_area, bone.name FROM hit JOIN bone ON bone.hit = hit.id"
+                  " WHERE hit.combatant = ?1 ORDER BY hit.id, bone.rowid");
   bones.bind(1, combatant);
   while ((result = bones.step()) == SQLITE_ROW) {
-    state.bones.push_back({bones.integer(0), SubArea(bones.integer(1)), bones.text(2)});
+    state.bones.push_back({bones.integer(0), SubArea(bones.between(1, kFirstSubArea, kLastSubArea)), bones.text(2)});
   }
+  if (bones.damaged()) return done(kDamaged);
   if (result != SQLITE_DONE) return done(result);
   Statement severed(db_,
-                    "SELECT severed.hit, severed.sub_area FROM severed JOIN hit ON severed.hit = hit.id"
-                    " WHERE hit.combatant = ?1 ORDER BY severed.rowid");
+                    "SELECT severed.hit, severed.sub_area FROM hit JOIN severed ON severed.hit = hit.id"
+                    " WHERE hit.combatant = ?1 ORDER BY hit.id, severed.rowid");
   severed.bind(1, combatant);
   while ((result = severed.step()) == SQLITE_ROW) {
-    state.severed.push_back({severed.integer(0), SubArea(severed.integer(1))});
+    state.severed.push_back({severed.integer(0), SubArea(severed.between(1, kFirstSubArea, kLastSubArea))});
   }
+  if (severed.damaged()) return done(kDamaged);
   if (result != SQLITE_DONE) return done(result);
-  Statement wounds(db_,
-                   "SELECT wound.hit, wound.text, wound.count FROM wound JOIN hit ON wound.hit = hit.id"
-                   " WHERE hit.combatant = ?1 ORDER BY wound.rowid");
-  wounds.bind(1, combatant);
+  if (listed == WoundsListed::ofTheLastHit && !lastHit) return done(SQLITE_DONE);
+  Statement wounds(db_, listed == WoundsListed::ofEveryHit
+                            ? "SELECT wound.hit, wound.text, wound.count FROM hit JOIN wound ON wound.hit = hit.id"
+                              " WHERE hit.combatant = ?1 ORDER BY hit.id, wound.rowid"
+                            : "SELECT hit, text, count FROM wound WHERE hit = ?1 ORDER BY rowid");
+  wounds.bind(1, listed == WoundsListed::ofEveryHit ? combatant : *lastHit);
   while ((result = wounds.step()) == SQLITE_ROW) {
-    state.wounds.push_back({wounds.integer(0), wounds.text(1), wounds.integer(2)});
+    state.wounds.push_back({wounds.integer(0), wounds.text(1), wounds.between(2, 1, kMostRows)});
+  }
+  if (wounds.damaged()) return done(kDamaged);
+  if (listed == WoundsListed::ofTheLastHit) {
+    state.woundsNotListed = sums.woundLines - std::int64_t(state.wounds.size());
+    if (state.woundsNotListed < 0) return done(kDamaged);  // the kept count was short of the rows
   }
   return done(result);
 }

@@ -24,6 +24,7 @@ enum class StoreStatus {
   newerVersion,  // made by a newer skada
   cannotWrite,   // read-only, its folder missing or read-only, cannot be created
   failed,        // a change could not be saved: a full disk, an I/O error
+  damaged,       // holds a value this program never writes: damaged, or edited by hand
 };
 
 struct Combatant {
@@ -61,8 +62,12 @@ struct RunningState {
   std::vector<BrokenBone> bones;
   std::vector<SeveredPart> severed;
   std::vector<WoundLine> wounds;
+  std::int64_t woundsNotListed = 0;  // the wound lines of the earlier hits, when only the last hit's are listed
   std::optional<StoredKnockback> lastKnockback;
 };
+
+// Which wound texts a running state lists: every hit's, or the last hit's and a count of the rest.
+enum class WoundsListed { ofEveryHit, ofTheLastHit };
 
 // The list of a fight's combatants: each with its sums and counts, without the texts.
 struct CombatantSummary {
@@ -98,8 +103,9 @@ struct UndoneHit {
 
 class FightStore {
  public:
-  // The schema this program writes; files of version 1 are brought up to it when opened.
-  static constexpr int kSchemaVersion = 2;
+  // The schema this program writes; files of an earlier version are brought up to it when opened
+  // to write, and read as they are when opened to read.
+  static constexpr int kSchemaVersion = 3;
   static constexpr std::int32_t kApplicationId = 0x536b6164;  // "Skad"
 
   // Opens the fight in `path`, creating it (and nothing above it) when it does not exist.
@@ -118,7 +124,7 @@ class FightStore {
   StoreStatus change(const Combatant& combatant);
   StoreStatus save(const NewHit& hit, std::int64_t& number);
   StoreStatus undoLast(std::int64_t combatant, std::optional<UndoneHit>& undone);
-  StoreStatus runningState(std::int64_t combatant, RunningState& state);
+  StoreStatus runningState(std::int64_t combatant, WoundsListed listed, RunningState& state);
 
  private:
   explicit FightStore(sqlite3* db) : db_(db) {}
@@ -128,6 +134,9 @@ class FightStore {
   void rollback();
 
   sqlite3* db_;
+  // Whether the file keeps each combatant's sums beside it (version 3 on); an older file opened
+  // to read has them summed from its hits.
+  bool keepsSums_ = false;
 };
 
 }  // namespace skada

@@ -230,22 +230,50 @@ def run(exe, args=(), stdin=b"", timeout=30, runner=None):
     return Run(done.returncode, done.stdout, done.stderr)
 
 
+@dataclass(frozen=True)
+class Await:
+    """In the answers of run_on_terminal: the answers after it are typed only once `text` has
+    come out `times` times, and `then()` is called first, so that a test can look at the
+    program's files at that moment."""
+    text: str
+    then: object
+    times: int = 1
+
+
 def run_on_terminal(exe, args, answers, timeout=60):
     """Runs skada with standard output on a pseudo-terminal; returns (status, output, stderr).
 
     The terminal is in raw mode (no "\\n" to "\\r\\n" translation, so the bytes read are the
-    bytes written); the answers come from a file.
+    bytes written). `answers` is the typed text, read from a file; or a list of typed texts and
+    `Await`s, typed into a pipe as the Awaits allow.
     """
     controller, terminal = os.openpty()
     tty.setraw(terminal)
-    with tempfile.TemporaryFile() as stdin, tempfile.TemporaryFile() as stderr:
-        stdin.write(answers.encode("utf-8"))
-        stdin.seek(0)
-        child = subprocess.Popen([exe, *args], stdin=stdin, stdout=terminal, stderr=stderr)
+    turns = None if isinstance(answers, str) else list(answers)
+    with tempfile.TemporaryFile() as stdin_file, tempfile.TemporaryFile() as stderr:
+        if turns is None:
+            stdin_file.write(answers.encode("utf-8"))
+            stdin_file.seek(0)
+        child = subprocess.Popen([exe, *args], stdin=stdin_file if turns is None else subprocess.PIPE,
+                                 stdout=terminal, stderr=stderr)
         os.close(terminal)
         output = bytearray()
+
+        def type_what_may_be_typed():
+            while turns and (isinstance(turns[0], str) or output.count(turns[0].text.encode("utf-8")) >= turns[0].times):
+                turn = turns.pop(0)
+                if isinstance(turn, str):
+                    child.stdin.write(turn.encode("utf-8"))
+                    child.stdin.flush()
+                else:
+                    turn.then()
+            if turns is not None and not turns and not child.stdin.closed:
+                child.stdin.close()
+
         try:
             while True:
+                if turns is not None:
+                    type_what_may_be_typed()
                 ready, _, _ = select.select([controller], [], [], timeout)
                 if not ready:
                     child.kill()
@@ -261,6 +289,10 @@ def run_on_terminal(exe, args, answers, timeout=60):
                 output += chunk
         finally:
             os.close(controller)
+            if turns is not None and not child.stdin.closed:
+                child.stdin.close()
         status = child.wait(timeout)
+        if turns:
+            raise AssertionError(f"skada ended before it wrote {turns[0].text!r}")
         stderr.seek(0)
         return status, bytes(output), stderr.read()

@@ -5,8 +5,10 @@ many terminals at once must not do to the file.
 
     python3 test_fight.py SKADA_EXECUTABLE
 """
+import json
 import os
 import random
+import re
 import shutil
 import signal
 import sqlite3
@@ -17,6 +19,7 @@ import threading
 import time
 import unittest
 from contextlib import closing
+from dataclasses import dataclass, field
 
 import skada_run
 from skada_run import CLEAR_SEQUENCE
@@ -26,29 +29,11 @@ EXE = skada_run.executable()
 LIST_PROMPT = "Vem träffas? Skriv numret eller ett nytt namn: "
 # A cut of 40 on the left hand, no armour, a T10, no quick attack.
 HIT = ["1", "1", "5", "12", "2", "40", "1", "1"]
-HIT_WITHOUT_ARMOUR_QUESTION = ["1", "1", "5", "12", "40", "1", "1"]
 
 
 def what_next(name):
     return ("\nVad nu?\n1: En träff till\n2: Ångra den senaste träffen mot " + name +
             "\n3: Ändra en stridande\n4: Avsluta\n")
-
-
-def consultation_report(seed, answers, strength, toughness):
-    """The report of the single consultation for the same answers and seed: its text from the
-    struck sub-area on."""
-    done = skada_run.run(EXE, ["--seed", str(seed)], "\n".join(answers + [str(strength), str(toughness)]) + "\n")
-    assert done.status == 0, done.err
-    return "Delområde : " + done.out.decode().split("Delområde : ", 1)[1]
-
-
-def tally_of(report):
-    figures = {}
-    for line in report.splitlines():
-        for label, key in (("Trauma", 0), ("Smärta", 1), ("Blödningstakt", 2)):
-            if line.startswith(label) and ":" in line and line.split(":")[0].strip() == label:
-                figures[key] = int(line.split(":")[1])
-    return figures[0], figures[1], figures[2]
 
 
 def contents(path):
@@ -57,6 +42,12 @@ def contents(path):
         return None
     with open(path, "rb") as file:
         return file.read()
+
+
+def last_hit(path):
+    """The number and seed of the hit saved last."""
+    with closing(sqlite3.connect(path)) as db, db:
+        return db.execute("SELECT id, seed FROM hit ORDER BY id DESC LIMIT 1").fetchone()
 
 
 def stored_hits(path):
@@ -75,60 +66,219 @@ class Folder(unittest.TestCase):
         return skada_run.run(EXE, [f"--fight={self.path}", *args], "".join(a + "\n" for a in answers))
 
 
+# ---- A fight on the terminal, screen by screen --------------------------------------------------
+# The fight's own screens are written out here; the questions and report of each hit are the
+# single consultation's, run alone on the seed the fight stored for the hit, less the questions
+# the fight knows the answers to.
+
+BODY_AREAS = ["Huvud", "Vänster arm", "Höger arm", "Bröstkorg", "Buk", "Vänster ben", "Höger ben"]
+LEFT_HAND, LEFT_ARM = "12", 1  # the sub-area every hit here strikes, and the index of its body area
+TALLY_LINE = re.compile(r"^(Trauma|Smärta|Blödningstakt) *: (-?\d+)$", re.M)
+
+
+@dataclass
+class StoredHit:
+    """What the running state shows of one hit, from the consultation's report and record."""
+    number: int
+    sub_area: str
+    total_damage: int
+    tally: tuple
+    bones: list
+    severed: list
+    wounds: list  # (text, how often), in the order they first came up
+    knockback: str
+
+
+@dataclass
+class Combatant:
+    name: str
+    strength: int
+    toughness: int
+    armour: list = None  # absorption by body area, -1 for none stored; None: never asked
+    hits: list = field(default_factory=list)
+
+    def stored_absorption(self):
+        absorption = self.armour[LEFT_ARM] if self.armour else -1
+        return absorption if absorption >= 0 else None
+
+    def tally(self):
+        return tuple(sum(hit.tally[i] for hit in self.hits) for i in range(3))
+
+
+def tally_text(tally):
+    return "Trauma: %d  Smärta: %d  Blödningstakt: %d" % tally
+
+
+def knockback_text(record):
+    knockback = record["knockback"]
+    if knockback is None:
+        return "ingen knuff"
+    return ("flyger bak %dm" if knockback["kind"] == "thrown" else "knuffas tillbaka %dm") % knockback["metres"]
+
+
+def wound_lines(record):
+    """The wound texts a hit adds to the running state: each text a roll printed (a tooth count
+    with its teeth, an organ by its text; a bone check is a broken bone, not a wound), without its
+    line break, with how often it came up."""
+    counts = {}
+    for roll in (record["wounds"] or {"rolls": []})["rolls"]:
+        if "teeth" in roll:
+            text = roll["texts"][0] + str(roll["teeth"]) + roll["texts"][1]
+        elif "organ" in roll:
+            text = roll["organ"]["text"]
+        elif roll["texts"]:
+            text = roll["texts"][0]
+        else:
+            continue
+        text = text.rstrip("\n ")
+        counts[text] = counts.get(text, 0) + 1
+    return list(counts.items())
+
+
+def running_state(c):
+    """The combatant's state under a hit: the bones and parts of every hit, the wound texts of the
+    last one and how many earlier hits had."""
+    text = f"{c.name}: {len(c.hits)} " + ("träff" if len(c.hits) == 1 else "träffar") + "\n"
+    text += "  " + tally_text(c.tally()) + "\n"
+    text += "".join(f"  Brutet ben: {bone} ({hit.sub_area}, träff {hit.number})\n" for hit in c.hits for bone in hit.bones)
+    text += "".join(f"  Avhuggen: {part} (träff {hit.number})\n" for hit in c.hits for part in hit.severed)
+    if c.hits:
+        last = c.hits[-1]
+        text += "".join(f"  Träff {last.number}: {wound}" + (f" ({count} gånger)" if count > 1 else "") + "\n"
+                        for wound, count in last.wounds)
+        earlier = sum(len(hit.wounds) for hit in c.hits[:-1])
+        if earlier:
+            text += f"  (och {earlier} sårtexter från tidigare träffar, som --status visar)\n"
+        text += f"  Senaste knuff: {last.knockback} (träff {last.number})\n"
+    return text
+
+
+def list_screen(path, combatants):
+    lines = "".join(f"{i}: {c.name}  träffar: {len(c.hits)}  {tally_text(c.tally())}  brutna ben: "
+                    f"{sum(len(h.bones) for h in c.hits)}  avhuggna delar: {sum(len(h.severed) for h in c.hits)}\n"
+                    for i, c in enumerate(combatants, 1))
+    return f"Strid i {path}\n" + (lines or "Inga stridande än.\n") + LIST_PROMPT
+
+
+def new_combatant(c):
+    """The answers that make `c`, and the screen that asks them."""
+    answers = [c.name, str(c.strength), str(c.toughness)] + (["1"] + [str(a) for a in c.armour] if c.armour else ["2"])
+    screen = f"Stridande: {c.name}\nStyrka: Tålighet: Spara rustningens absorbering per kroppsdel?\n1: Ja\n2: Nej\n"
+    if c.armour:
+        screen += "".join(f"Absorbering på {area} (-1 = inget sparat, frågas vid träff): " for area in BODY_AREAS)
+    return answers, screen
+
+
+def cut_to_the_left_hand(damage, absorption, defender=None):
+    """The answers of a cut of `damage` to the left hand: no lethal attack, no aim points, no
+    quick attack; the armour question answered no where `absorption` is None. In the fight an
+    absorption stored is not asked; the consultation answers yes, types it, and types the defender."""
+    armour = ["2"] if absorption is None else ["1", str(absorption)] if defender else []
+    answers = ["1", "1", "5", LEFT_HAND] + armour + [str(damage), "1", "1"]
+    return answers + ([str(defender.strength), str(defender.toughness)] if defender else [])
+
+
+def consult(seed, answers):
+    """The single consultation of a hit on `seed`: its screens on a terminal, and its record."""
+    typed = "".join(a + "\n" for a in answers)
+    status, output, stderr = skada_run.run_on_terminal(EXE, ["--seed", str(seed)], typed)
+    assert status == 0, stderr
+    record = skada_run.run(EXE, ["--seed", str(seed), "--json"], typed)
+    assert record.status == 0, record.err
+    return output.decode().split(CLEAR_SEQUENCE), json.loads(record.out)
+
+
+def hit_screens(c, damage, number, seed):
+    """The screens of a cut on `c`, saved as hit `number`: the consultation's on the same seed,
+    less the strength and toughness (their screen stays empty) and the armour question where the
+    fight has an absorption stored; then the note that it is saved, the state and what next.
+    Adds the hit to `c`."""
+    absorption = c.stored_absorption()
+    screens, record = consult(seed, cut_to_the_left_hand(damage, absorption, defender=c))
+    screens[0] = f"Träffen mot {c.name}\n" + screens[0]
+    screens[screens.index(skada_run.STRENGTH_PROMPT + skada_run.TOUGHNESS_PROMPT)] = ""
+    if absorption is not None:
+        asked = screens.index(skada_run.armour_question(record["subArea"]["name"]))
+        assert screens[asked + 1] == skada_run.ABSORPTION_PROMPT
+        del screens[asked:asked + 2]
+    tally = dict(TALLY_LINE.findall(screens[-1]))
+    checks = [roll["boneCheck"] for roll in record["wounds"]["rolls"] if "boneCheck" in roll]
+    severing = record["wounds"]["severing"]
+    c.hits.append(StoredHit(number=number, sub_area=record["subArea"]["name"], total_damage=record["totalDamage"],
+                            tally=tuple(int(tally[label]) for label in ("Trauma", "Smärta", "Blödningstakt")),
+                            bones=[check["name"] for check in checks if check["broken"]],
+                            severed=[severing["part"]["name"]] if severing and severing["severed"] else [],
+                            wounds=wound_lines(record), knockback=knockback_text(record)))
+    screens[-1] += f"\nTräffen är sparad som träff {number}.\n\n" + running_state(c) + what_next(c.name)
+    return screens
+
+
+def undo_screen(c):
+    """The screen of the undo of the last hit on `c`, which it takes from `c`."""
+    gone = c.hits.pop()
+    return (f"Ångrad: träff {gone.number} mot {c.name}, {gone.sub_area}, total skada {gone.total_damage}, "
+            f"{tally_text(gone.tally)}\n\n" + running_state(c) + what_next(c.name))
+
+
+def struck(who, fighters):
+    """The combatant a turn strikes: `who` itself when new (it joins the fight), else the one
+    its number picks from the list."""
+    if isinstance(who, Combatant):
+        fighters.append(who)
+        return who
+    return fighters[int(who) - 1]
+
+
 class AFightOnTheTerminal(Folder):
     def test_three_combatants_five_hits_and_an_undo(self):
         injection = "'); DROP TABLE hit; --"
-        answers = (["Anna", "10", "12", "2"] + HIT + ["1"] +
-                   ["Bo", "8", "8", "1", "-1", "-1", "-1", "-1", "-1", "-1", "-1"] + HIT + ["1"] +
-                   [injection, "12", "9", "1", "-1", "3", "-1", "-1", "-1", "-1", "-1"] +
-                   HIT_WITHOUT_ARMOUR_QUESTION + ["1"] +
-                   ["1"] + HIT + ["2", "1"] +
-                   ["3"] + HIT_WITHOUT_ARMOUR_QUESTION + ["4"])
-        status, output, stderr = skada_run.run_on_terminal(EXE, [f"--fight={self.path}", "--seed", "7"],
-                                                           "".join(a + "\n" for a in answers))
+        # Who is struck (a new combatant, or a number from the list), the damage of the cut, and
+        # what next: 1 another hit, 2 undo it (and then 1), 4 end.
+        turns = [(Combatant("Anna", 10, 12), 40, ["1"]),
+                 (Combatant("Bo", 8, 8, [-1] * 7), 40, ["1"]),  # armour asked, none stored: asked at the hit
+                 (Combatant(injection, 12, 9, [-1, 3, -1, -1, -1, -1, -1]), 40, ["1"]),  # 3 on the left arm
+                 ("1", 60, ["2", "1"]),
+                 ("3", 25, ["4"])]
+
+        # Played with a pause after each hit, to read the number and seed the file holds for it.
+        saved = []
+        typed = []
+        fighters = []
+        for times, (who, damage, then) in enumerate(turns, 1):
+            c = struck(who, fighters)
+            typed += (new_combatant(c)[0] if c is who else [who]) + cut_to_the_left_hand(damage, c.stored_absorption())
+            typed.append(skada_run.Await("Träffen är sparad som träff ", lambda: saved.append(last_hit(self.path)),
+                                         times))
+            typed += then
+        status, output, stderr = skada_run.run_on_terminal(
+            EXE, [f"--fight={self.path}", "--seed", "7"], [a + "\n" if isinstance(a, str) else a for a in typed])
         self.assertEqual(status, 0, stderr)
-        text = output.decode()
-        hits = stored_hits(self.path)
-        # Hit 4 on Anna was undone, and the next hit takes its number.
-        self.assertEqual([(h[0], h[1]) for h in hits], [(1, "Anna"), (2, "Bo"), (3, injection), (4, injection)])
-        # The consultation's answers for the same hits: the stored absorption of the left arm typed.
-        defenders = {"Anna": (10, 12, HIT), "Bo": (8, 8, HIT), injection: (12, 9, HIT[:4] + ["1", "3"] + HIT[5:])}
-        screens = text.split(CLEAR_SEQUENCE)
-        # Each hit's report is the consultation's for its stored seed, followed by the note that
-        # it is saved and the combatant's state.
-        totals = {}
-        undone_seed = None
-        seeds_in_order = []
-        for number, name, seed in hits:
-            seeds_in_order.append((number, name, seed))
-        # The undone hit's seed is the state after hit 3 and before hit 5: found by its report.
-        for number, name, seed in seeds_in_order:
-            strength, toughness, hit_answers = defenders[name]
-            report = consultation_report(seed, hit_answers, strength, toughness)
-            trauma, pain, bleed = tally_of(report)
-            before = totals.get(name, (0, 0, 0, 0))
-            totals[name] = (before[0] + 1, before[1] + trauma, before[2] + pain, before[3] + bleed)
-            count, t, p, b = totals[name]
-            expected = (report + f"\nTräffen är sparad som träff {number}.\n\n{name}: {count} "
-                        + ("träff" if count == 1 else "träffar") + f"\n  Trauma: {t}  Smärta: {p}  Blödningstakt: {b}\n")
-            self.assertTrue(any(screen.startswith(expected) for screen in screens), (number, expected))
-        # The list before the last hit: the three with their totals, numbered as they came.
-        list_screens = [s for s in screens if s.endswith(LIST_PROMPT)]
-        self.assertEqual(len(list_screens), 5)
-        last_list = list_screens[-1]
-        anna = totals["Anna"]
-        self.assertIn(f"1: Anna  träffar: 1  Trauma: {anna[1]}  Smärta: {anna[2]}  Blödningstakt: {anna[3]}", last_list)
-        inj = totals[injection]
-        self.assertIn(f"3: {injection}  träffar: 1  Trauma: {inj[1] - 0 if False else ''}", last_list)
-        self.assertIn("Strid i " + self.path + "\nInga stridande än.\n" + LIST_PROMPT, list_screens[0])
-        # The undo says what it undid, on a screen of its own, and the state without it.
-        undo_screens = [s for s in screens if s.startswith("Ångrad: träff 4 mot Anna, Vänster hand, total skada 40, ")]
-        self.assertEqual(len(undo_screens), 1)
-        self.assertIn(f"\nAnna: 1 träff\n  Trauma: {anna[1]}  Smärta: {anna[2]}  Blödningstakt: {anna[3]}\n",
-                      undo_screens[0])
-        self.assertTrue(undo_screens[0].endswith(what_next("Anna")))
-        # The stored absorption of the head is never asked; the hand's is asked when nothing is stored.
-        self.assertNotIn("Försvararens styrka", text)
+        self.assertEqual(saved[0][1], 7, "the first hit's seed is the fight's")
+        # The undone hit is gone, and the next hit takes its number.
+        self.assertEqual([number for number, _ in saved], [1, 2, 3, 4, 4])
+        self.assertEqual([(h[0], h[1]) for h in stored_hits(self.path)],
+                         [(1, "Anna"), (2, "Bo"), (3, injection), (4, injection)])
+
+        expected = [""]  # the fight clears the screen first
+        fighters = []
+        for (who, damage, then), (number, seed) in zip(turns, saved):
+            expected.append(list_screen(self.path, fighters))
+            c = struck(who, fighters)
+            if c is who:
+                expected.append(new_combatant(c)[1])
+            expected += hit_screens(c, damage, number, seed)
+            if then[0] == "2":
+                expected.append(undo_screen(c))
+        # The hits chosen show what the state can show.
+        for shown in ("  Brutet ben: ", "  Avhuggen: ", " gånger)", " sårtexter från tidigare träffar"):
+            self.assertIn(shown, "".join(expected))
+
+        screens = output.decode().split(CLEAR_SEQUENCE)
+        for at, (screen, wanted) in enumerate(zip(screens, expected)):
+            with self.subTest(screen=at):
+                self.assertEqual(screen, wanted)
+        self.assertEqual(len(screens), len(expected))
+        self.assertEqual(output.count(b"\x1b"), 2 * (len(screens) - 1), "no escape but the clearing")
 
 
 class Names(Folder):
@@ -170,6 +320,7 @@ class StatusAndUndo(Folder):
         self.assertEqual(undone.status, 0)
         self.assertTrue(undone.out.decode().startswith("Ångrad: träff 2 mot Anna, Vänster hand, total skada 40, "))
         self.assertEqual(len(stored_hits(self.path)), 1)
+        assert_sums_kept(self, self.path)
         nobody = skada_run.run(EXE, [f"--fight={self.path}", "--undo", "Bo"])
         self.assertEqual((nobody.status, nobody.err.decode()), (7, "skada: ingen stridande heter Bo.\n"))
 
@@ -195,8 +346,10 @@ class StatusAndUndo(Folder):
         self.assertEqual(seed, 99)
 
 
-def version_one_file(path):
-    """A fight as the first version of the program wrote it: the tables without their indexes."""
+def earlier_version_file(path, version):
+    """A fight as an earlier version of the program wrote it: version 1 the tables alone, version 2
+    with their indexes; neither keeps a combatant's sums. Two combatants, three hits, a Trauma past
+    64 bits on each of two hits of the first."""
     with closing(sqlite3.connect(path)) as db, db:
         db.executescript(
             "CREATE TABLE combatant(id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE, strength INTEGER NOT NULL,"
@@ -210,9 +363,34 @@ def version_one_file(path):
             "CREATE TABLE bone(hit INTEGER NOT NULL REFERENCES hit(id), sub_area INTEGER NOT NULL, name TEXT NOT NULL);"
             "CREATE TABLE severed(hit INTEGER NOT NULL REFERENCES hit(id), sub_area INTEGER NOT NULL);"
             "CREATE TABLE wound(hit INTEGER NOT NULL REFERENCES hit(id), text TEXT NOT NULL, count INTEGER NOT NULL);"
-            "INSERT INTO combatant(name, strength, toughness) VALUES ('Gammal', 10, 10);"
-            "INSERT INTO hit VALUES (1, 1, 3, 12, 40, 40, '18446744073709551616', '2', '3', 0, 0, '{}', 0);"
+            "INSERT INTO combatant(name, strength, toughness) VALUES ('Gammal', 10, 10), ('Äldre', 12, 8);"
+            "INSERT INTO hit VALUES (1, 1, 3, 12, 40, 40, '18446744073709551616', '2', '3', 1, 4, '{}', 0),"
+            " (2, 2, 4, 3, 20, 20, '5', '1', '7', 0, 0, '{}', 0),"
+            " (3, 1, 5, 12, 40, 40, '18446744073709551615', '10', '1', 2, 2, '{}', 0);"
+            "INSERT INTO bone VALUES (1, 12, 'Benpipa'), (3, 12, 'Benpipa');"
+            "INSERT INTO severed VALUES (1, 12);"
+            "INSERT INTO wound VALUES (1, 'Köttsår.', 3), (2, 'Köttsår.', 1), (3, 'Artärblödning.', 1);"
             "PRAGMA application_id = 1399546212; PRAGMA user_version = 1;")
+        if version == 2:
+            db.executescript(
+                "CREATE INDEX hit_by_combatant ON hit(combatant, id, trauma, pain, bleed_rate, knockback_kind,"
+                " knockback_metres);"
+                "CREATE INDEX bone_by_hit ON bone(hit); CREATE INDEX severed_by_hit ON severed(hit);"
+                "CREATE INDEX wound_by_hit ON wound(hit); PRAGMA user_version = 2;")
+
+
+def assert_sums_kept(test, path):
+    """Each combatant's sums kept beside it are those of its stored hits, the tallies exactly."""
+    with closing(sqlite3.connect(path)) as db, db:
+        kept = db.execute("SELECT id, hits, trauma, pain, bleed_rate, broken_bones, severed_parts, wound_lines"
+                          " FROM combatant ORDER BY id").fetchall()
+        summed = []
+        for (combatant, *_) in kept:
+            hits = db.execute("SELECT trauma, pain, bleed_rate FROM hit WHERE combatant = ?", (combatant,)).fetchall()
+            counts = [db.execute(f"SELECT count(*) FROM {table} JOIN hit ON {table}.hit = hit.id WHERE combatant = ?",
+                                 (combatant,)).fetchone()[0] for table in ("bone", "severed", "wound")]
+            summed.append((combatant, len(hits), *(str(sum(int(h[i]) for h in hits)) for i in range(3)), *counts))
+    test.assertEqual(kept, summed)
 
 
 class FilesItCannotUse(Folder):
@@ -233,9 +411,9 @@ class FilesItCannotUse(Folder):
         self.assert_refused(3, f"skada: {self.path} är ingen strid från skada. Filen lämnas orörd.\n")
 
     def test_a_fight_from_a_newer_version(self):
-        version_one_file(self.path)
+        earlier_version_file(self.path, 2)
         with closing(sqlite3.connect(self.path)) as db, db:
-            db.execute("PRAGMA user_version = 3")
+            db.execute("PRAGMA user_version = 1000")
         self.assert_refused(4, f"skada: {self.path} är sparad av en nyare version av skada. Filen lämnas orörd.\n")
 
     def test_a_missing_folder(self):
@@ -287,16 +465,37 @@ class FilesItCannotUse(Folder):
         self.assertEqual(contents(self.path), before)
         self.assertEqual(len(stored_hits(self.path)), 1)
 
-    def test_a_first_version_fight_is_brought_up_to_date(self):
-        version_one_file(self.path)
-        done = self.fight(["1"] + HIT + ["4"], "--seed", "2")
-        self.assertEqual(done.status, 0, done.err)
-        with closing(sqlite3.connect(self.path)) as db, db:
-            self.assertEqual(db.execute("PRAGMA user_version").fetchone(), (2,))
-            self.assertIn(("hit_by_combatant",), db.execute("SELECT name FROM sqlite_master WHERE type = 'index'"))
-        status = skada_run.run(EXE, [f"--fight={self.path}", "--status"]).out.decode()
-        # 2^64 from the old hit plus the new one's Trauma: beyond 64 bits, summed exactly.
-        self.assertTrue(status.startswith("Gammal: 2 träffar\n  Trauma: 1844674407370955"), status)
+    def test_an_earlier_version_is_read_as_it_is_and_brought_up_to_date_to_write(self):
+        gammal = ("Gammal: 2 träffar\n  Trauma: 36893488147419103231  Smärta: 12  Blödningstakt: 4\n"
+                  "  Brutet ben: Benpipa (Vänster hand, träff 1)\n  Brutet ben: Benpipa (Vänster hand, träff 3)\n"
+                  "  Avhuggen: Vänster hand (träff 1)\n  Träff 1: Köttsår. (3 gånger)\n  Träff 3: Artärblödning.\n"
+                  "  Senaste knuff: knuffas tillbaka 2m (träff 3)\n")
+        aldre = "Äldre: 1 träff\n  Trauma: 5  Smärta: 1  Blödningstakt: 7\n  Träff 2: Köttsår.\n" \
+                "  Senaste knuff: ingen knuff (träff 2)\n"
+        listed = ("1: Gammal  träffar: 2  Trauma: 36893488147419103231  Smärta: 12  Blödningstakt: 4  brutna ben: 2"
+                  "  avhuggna delar: 1\n2: Äldre  träffar: 1  Trauma: 5  Smärta: 1  Blödningstakt: 7  brutna ben: 0"
+                  "  avhuggna delar: 0\n")
+        for version in (1, 2):
+            with self.subTest(version=version):
+                if os.path.exists(self.path):
+                    os.remove(self.path)
+                earlier_version_file(self.path, version)
+                before = contents(self.path)
+                status = skada_run.run(EXE, [f"--fight={self.path}", "--status"])
+                self.assertEqual((status.status, status.text), (0, gammal + aldre))
+                self.assertEqual(contents(self.path), before)
+                # Opened to write, it is brought up to date before the list shows.
+                opened = self.fight([])
+                self.assertEqual(opened.status, 1)
+                self.assertIn(listed + LIST_PROMPT, opened.text)
+                with closing(sqlite3.connect(self.path)) as db, db:
+                    self.assertEqual(db.execute("PRAGMA user_version").fetchone(), (3,))
+                    self.assertIn(("hit_by_combatant",), db.execute("SELECT name FROM sqlite_master WHERE type = 'index'"))
+                assert_sums_kept(self, self.path)
+                self.assertEqual(skada_run.run(EXE, [f"--fight={self.path}", "--status"]).text, gammal + aldre)
+                done = self.fight(["1"] + HIT + ["2", "1", "2"] + HIT + ["4"], "--seed", "2")
+                self.assertEqual(done.status, 0, done.err)
+                assert_sums_kept(self, self.path)
 
 
 def hits_input(name, hits, new=True):
@@ -306,6 +505,54 @@ def hits_input(name, hits, new=True):
     for i in range(hits):
         answers += HIT + (["1", name] if i + 1 < hits else ["4"])
     return "".join(a + "\n" for a in answers)
+
+
+class DamagedFiles(Folder):
+    """A fight whose file was damaged or edited by hand: each value read back beyond what the program
+    writes refuses the whole file, wherever it is read, and leaves it as it was."""
+    MOST = 2 ** 127 - 1
+    LOOP, STATUS, JSON, UNDO = "loop", "status", "json", "undo"
+    EVERY = (LOOP, STATUS, JSON, UNDO)
+    # What is changed, and which runs read it (a hit's own tally and sub-area only the undo does).
+    CASES = [
+        ("UPDATE combatant SET trauma = '" + "9" * 60 + "'", EVERY),
+        ("UPDATE combatant SET pain = '12x4'", EVERY),
+        ("UPDATE combatant SET bleed_rate = '-'", EVERY),
+        ("UPDATE hit SET trauma = '" + str(2 ** 126) + "'", (UNDO,)),  # two of them pass 2^127
+        (f"UPDATE combatant SET trauma = '{MOST}'", (LOOP,)),  # the next hit's tally passes 2^127
+        (f"UPDATE combatant SET trauma = '-{MOST}'", (UNDO,)),  # less the last hit's, it does too
+        ("UPDATE bone SET sub_area = 99", (LOOP, STATUS, JSON)),
+        ("UPDATE severed SET sub_area = -1", (LOOP, STATUS, JSON)),
+        ("UPDATE hit SET sub_area = 99", (UNDO,)),
+        ("UPDATE hit SET total_damage = 'mycket'", (UNDO,)),
+        (f"UPDATE combatant SET strength = {2 ** 31}", EVERY),
+        ("UPDATE combatant SET absorb3 = -5", EVERY),
+        ("UPDATE combatant SET hits = -1", EVERY),
+        ("UPDATE combatant SET wound_lines = 0", (LOOP, UNDO)),  # fewer than its wound texts
+        ("UPDATE wound SET count = -1", (LOOP, STATUS, JSON)),
+        ("UPDATE hit SET knockback_kind = 7", (LOOP, STATUS, JSON)),
+        ("UPDATE combatant SET name = 'Anna' || char(27) || '[2J'", (LOOP, STATUS, JSON)),
+        ("UPDATE wound SET text = CAST(x'ff41' AS TEXT)", (LOOP, STATUS, JSON)),
+    ]
+
+    def test_a_value_out_of_range_refuses_the_file_and_leaves_it_untouched(self):
+        fight = self.fight(["Anna", "10", "10", "2"] + HIT + ["1", "1"] + HIT + ["4"], "--seed", "3")
+        self.assertEqual(fight.status, 0, fight.err)
+        runs = {self.LOOP: (["1"] + HIT + ["4"], ()), self.STATUS: ([], ("--status",)),
+                self.JSON: ([], ("--status", "--json")), self.UNDO: ([], ("--undo", "Anna"))}
+        for number, (change, refused_by) in enumerate(self.CASES):
+            path = os.path.join(self.folder, f"skadad{number}.sqlite")
+            shutil.copyfile(self.path, path)
+            with closing(sqlite3.connect(path)) as db, db:
+                db.execute(change)
+            before = contents(path)
+            for run in refused_by:
+                with self.subTest(change=change, run=run):
+                    answers, args = runs[run]
+                    done = skada_run.run(EXE, [f"--fight={path}", *args], "".join(a + "\n" for a in answers))
+                    self.assertEqual((done.status, done.err.decode()),
+                                     (8, f"skada: {path} är skadad och kan inte läsas. Filen lämnas orörd.\n"))
+                    self.assertEqual(contents(path), before)
 
 
 class ManyTerminals(Folder):
@@ -320,6 +567,7 @@ class ManyTerminals(Folder):
             self.assertEqual(db.execute("SELECT count(*) FROM hit").fetchone(), (800,))
             self.assertEqual(db.execute("SELECT count(DISTINCT combatant) FROM hit").fetchone(), (8,))
             self.assertEqual(db.execute("PRAGMA integrity_check").fetchone(), ("ok",))
+        assert_sums_kept(self, self.path)
 
 
 def db_rows(path):
@@ -362,6 +610,8 @@ class Killed(Folder):
                                    "json_type(record, '$.knockback') IS NOT NULL").fetchone()[0]
             self.assertIn(now - stored, (announced, announced + 1))
             self.assertEqual(whole, now, db_rows(self.path))
+            if now:
+                assert_sums_kept(self, self.path)
             stored = now
         print(f"\n{kills} kills, {stored} hits stored, {announced_total} announced", file=sys.stderr)
 

@@ -12,11 +12,13 @@ import os
 import random
 import re
 import select
+import sqlite3
 import subprocess
 import sys
 import tempfile
 import tty
 import unittest
+from contextlib import closing
 
 import jsonschema
 
@@ -338,6 +340,59 @@ class Odds(unittest.TestCase):
         self.assertEqual(pain["sum"], str(5 * 214748365 * 10000000))
         text = run(EXE, options, answers, timeout=120).out
         self.assertEqual(summary_of(self, odds), without_hit_in_words(text[text.find("Utfall av ".encode("utf-8")):]))
+
+
+class FightRecords(unittest.TestCase):
+    """What a fight keeps and shows as JSON: each hit's record as --json writes it, a record too
+    long for that with its rolls counted by row, and the running state of --status --json."""
+    # A cut of DAMAGE to the left hand, no armour, no aim points, no quick attack.
+    CUT = "1\n1\n5\n12\n2\n{damage}\n1\n1\n"
+
+    def setUp(self):
+        folder = tempfile.TemporaryDirectory()
+        self.addCleanup(folder.cleanup)
+        self.path = os.path.join(folder.name, "strid.sqlite")
+
+    def fight(self, typed):
+        done = run(EXE, [f"--fight={self.path}", "--seed", "7"], typed, timeout=120)
+        self.assertEqual(done.status, 0, done.err)
+        with closing(sqlite3.connect(self.path)) as db:
+            return [json.loads(record) for (record,) in db.execute("SELECT record FROM hit ORDER BY id")]
+
+    def status(self):
+        return parsed(self, run(EXE, [f"--fight={self.path}", "--status", "--json"]))
+
+    def test_the_records_and_the_state_of_a_fight_follow_the_schema(self):
+        # Two cuts on a combatant of strength 8: with this seed the first cuts off the hand, the
+        # second also breaks a bone. Then a blow of 300000 on another, beyond 1 MiB as a record.
+        records = self.fight("Anna\n8\n12\n2\n" + self.CUT.format(damage=40) + "1\n1\n" +
+                             self.CUT.format(damage=40) + "1\nJätte\n10\n10\n2\n" +
+                             self.CUT.format(damage=300000) + "4\n")
+        normal, _, abridged = [validated(self, record) for record in records]
+        self.assertNotIn("abridged", normal)
+        self.assertEqual((abridged["abridged"], sum(row["count"] for row in abridged["rollsByRow"]) +
+                          abridged["facesAboveTheTable"]), (True, 30000))
+        anna, giant = self.status()["combatants"]
+        self.assertEqual([len(anna[key]) > 0 for key in ("brokenBones", "severed", "wounds")], [True] * 3)
+        self.assertEqual((giant["name"], giant["hits"]), ("Jätte", 1))
+
+    def test_a_document_that_is_plainly_wrong_does_not(self):
+        self.fight("Anna\n8\n12\n2\n" + self.CUT.format(damage=40) + "4\n")
+        state = self.status()
+        anna = state["combatants"][0]
+        wrong = [
+            dict(state, combatants=[dict(anna, trauma="25")]),  # a short number as a string
+            dict(state, combatants=[{k: v for k, v in anna.items() if k != "wounds"}]),
+            dict(state, combatants=[dict(anna, lastKnockback=dict(anna["lastKnockback"], kind="flyger"))]),
+            dict(state, record="hit"),
+            dict(state, combatants=[dict(anna, severed=[{"hit": 0, "subArea": anna["severed"][0]["subArea"]}])]),
+        ]
+        record = self.fight("1\n" + self.CUT.format(damage=40) + "4\n")[0]
+        wrong += [dict(record, abridged=True),  # a whole record is not marked abridged
+                  dict(record, abridged=False, rollsByRow=[], facesAboveTheTable=0)]
+        for document in wrong:
+            with self.subTest(document=document):
+                self.assertFalse(VALIDATOR.is_valid(document))
 
 
 class CommandLine(unittest.TestCase):
