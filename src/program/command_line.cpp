@@ -1,6 +1,5 @@
 #include "program/command_line.hpp"
 
-#include <charconv>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -8,6 +7,7 @@
 #include "console/console.hpp"
 #include "dialogue/manual_dice.hpp"
 #include "program/consultation.hpp"
+#include "program/number_argument.hpp"
 #include "program/simulation.hpp"
 #include "rules/drawn_chance.hpp"
 #include "rules/random_source.hpp"
@@ -68,13 +68,6 @@ int usageError(ByteSink& err, std::string_view problem) {
   return kExitUsage;
 }
 
-std::optional<std::uint32_t> parseNumber(std::string_view text) {
-  std::uint32_t seed = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return seed;
-}
-
 double secondsNow() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
@@ -111,7 +104,7 @@ int runProgram(std::span<const std::string_view> arguments, ProgramStreams strea
       } else {
         value = argument.substr(7);
       }
-      std::optional<std::uint32_t> parsed = parseNumber(value);
+      std::optional<std::uint32_t> parsed = parseNumberArgument(value);
       if (!parsed || seeded) {
         return usageError(streams.err, seeded ? "--seed får bara anges en gång."
                                               : "--seed vill ha ett heltal från 0 till 4294967295.");
@@ -128,7 +121,7 @@ int runProgram(std::span<const std::string_view> arguments, ProgramStreams strea
       } else {
         value = argument.substr(11);
       }
-      std::optional<std::uint32_t> parsed = parseNumber(value);
+      std::optional<std::uint32_t> parsed = parseNumberArgument(value);
       if (!parsed || *parsed < 1 || *parsed > kMostSimulatedHits || simulated != 0) {
         return usageError(streams.err, simulated != 0 ? "--simulate får bara anges en gång."
                                                       : "--simulate vill ha ett heltal från 1 till 100000000.");

@@ -17,6 +17,7 @@
 #include "listeners/fight_notes.hpp"
 #include "listeners/json_hit_record.hpp"
 #include "listeners/json_values.hpp"
+#include "program/number_argument.hpp"
 #include "rules/drawn_chance.hpp"
 #include "rules/random_source.hpp"
 #include "rules/resolve_hit.hpp"
@@ -508,13 +509,6 @@ int undoNamed(const FightOptions& options, ProgramStreams streams, FightStore& s
   return kExitDone;
 }
 
-std::optional<std::uint32_t> parseSeed(std::string_view text) {
-  std::uint32_t seed = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return seed;
-}
-
 }  // namespace
 
 int runFight(std::span<const std::string_view> arguments, ProgramStreams streams, std::uint32_t clockSeed) {
@@ -537,10 +531,10 @@ int runFight(std::span<const std::string_view> arguments, ProgramStreams streams
       options.named = true;
       if (options.path.empty()) return usage(streams.err, "--fight= behöver ett filnamn.");
     } else if (argument == "--seed" || argument.starts_with("--seed=")) {
-      if (!value("--seed", given) || !parseSeed(given) || options.seed) {
+      if (!value("--seed", given) || !parseNumberArgument(given) || options.seed) {
         return usage(streams.err, "--seed vill ha ett heltal från 0 till 4294967295, en gång.");
       }
-      options.seed = parseSeed(given);
+      options.seed = parseNumberArgument(given);
     } else if (argument == "--undo" || argument.starts_with("--undo=")) {
       if (!value("--undo", given)) return usage(streams.err, "--undo behöver ett namn.");
       options.undo = std::string(given);
