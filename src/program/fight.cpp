@@ -531,10 +531,12 @@ int runFight(std::span<const std::string_view> arguments, ProgramStreams streams
       options.named = true;
       if (options.path.empty()) return usage(streams.err, "--fight= behöver ett filnamn.");
     } else if (argument == "--seed" || argument.starts_with("--seed=")) {
-      if (!value("--seed", given) || !parseNumberArgument(given) || options.seed) {
+      std::optional<std::uint32_t> seed;
+      if (value("--seed", given)) seed = parseNumberArgument(given);
+      if (!seed || options.seed) {
         return usage(streams.err, "--seed vill ha ett heltal från 0 till 4294967295, en gång.");
       }
-      options.seed = parseNumberArgument(given);
+      options.seed = seed;
     } else if (argument == "--undo" || argument.starts_with("--undo=")) {
       if (!value("--undo", given)) return usage(streams.err, "--undo behöver ett namn.");
       options.undo = std::string(given);
