@@ -18,7 +18,13 @@ if(WIN32)
   add_custom_target(manual_text ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/MANUAL.txt)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/MANUAL.txt DESTINATION .)
 else()
-  install(TARGETS skada RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # Installed, and so in the Debian package, is the dynamically linked executable where the build
+  # makes one beside the static download.
+  if(TARGET skada_dynamic)
+    install(TARGETS skada_dynamic RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  else()
+    install(TARGETS skada RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
   # Manual pages are installed compressed, as the system's own are.
   find_program(SKADA_GZIP gzip)
   set(manual ${CMAKE_CURRENT_SOURCE_DIR}/man/skada.1)
@@ -39,17 +45,33 @@ set(CPACK_PACKAGE_NAME "skada")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Works out what one hit does in a tabletop role-playing game (in Swedish)")
 set(CPACK_PACKAGE_CONTACT "skada maintainers <maintainers@users.noreply.example>")
+set(CPACK_STRIP_FILES ON)
 if(WIN32)
   set(CPACK_GENERATOR "ZIP")
 else()
   set(CPACK_GENERATOR "DEB")
   set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-  set(CPACK_DEBIAN_PACKAGE_SECTION "games")
+  set(CPACK_DEBIAN_PACKAGE_SECTION "utils")
+  # The package's long description, under the summary.
+  set(CPACK_PACKAGE_DESCRIPTION_FILE ${CMAKE_CURRENT_SOURCE_DIR}/packaging/debian/description)
   # The libraries a dynamically linked build needs are worked out from the executable.
   find_program(SKADA_SHLIBDEPS dpkg-shlibdeps)
-  if(SKADA_SHLIBDEPS AND NOT SKADA_STATIC)
+  if(SKADA_SHLIBDEPS)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  endif()
+  # What Debian asks of every package's documentation folder: the copyright of every part, and
+  # the changelog, compressed as the system's own are.
+  set(skada_docdir ${CMAKE_INSTALL_DATADIR}/doc/skada)
+  install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/packaging/debian/copyright DESTINATION ${skada_docdir})
+  if(SKADA_GZIP)
+    set(changelog ${CMAKE_CURRENT_SOURCE_DIR}/packaging/debian/changelog)
+    add_custom_command(OUTPUT changelog.Debian.gz
+                       COMMAND ${SKADA_GZIP} -9 -n -c ${changelog} > changelog.Debian.gz
+                       DEPENDS ${changelog}
+                       COMMENT "Compressing the Debian changelog")
+    add_custom_target(debian_changelog ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/changelog.Debian.gz)
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/changelog.Debian.gz DESTINATION ${skada_docdir})
   endif()
 endif()
 include(CPack)

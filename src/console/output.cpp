@@ -34,7 +34,11 @@ void Output::number(WideInt value) {
     narrow /= 10;
   } while (narrow != 0);
   if (value < 0) *--start = '-';
-  text(std::string_view(start, std::size_t(end - start)));
+  // At most 40 bytes, copied here rather than through text(): its fixed-size moves for longer
+  // pieces, inlined at a link-time-optimised link, made GCC 12 warn of reads past `digits` in
+  // branches no number reaches.
+  if (std::size_t(end - start) > kCapacity - used_) flush();
+  for (const char* digit = start; digit != end; ++digit) buffer_[used_++] = *digit;
 }
 
 void Output::flush() {

@@ -146,12 +146,12 @@ extern "C" {
 ** [sqlite3_libversion_number()], [sqlite3_sourceid()],
 ** [sqlite_version()] and [sqlite_source_id()].
 */
-#define SQLITE_VERSION        "3.53.2"
-#define SQLITE_VERSION_NUMBER 3053002
-#define SQLITE_SOURCE_ID      "2026-06-03 19:12:13 d6e03d8c777cfa2d35e3b60d8ec3e0187f3e9f99d8e2ee9cac695fd6fcdf1a24"
-#define SQLITE_SCM_BRANCH     "branch-3.53"
-#define SQLITE_SCM_TAGS       "release version-3.53.2"
-#define SQLITE_SCM_DATETIME   "2026-06-03T19:12:13.350Z"
+#define SQLITE_VERSION        "3.52.0"
+#define SQLITE_VERSION_NUMBER 3052000
+#define SQLITE_SOURCE_ID      "2026-03-06 16:01:44 557aeb43869d3585137b17690cb3b64f7de6921774daae9e56403c3717dceab6"
+#define SQLITE_SCM_BRANCH     "trunk"
+#define SQLITE_SCM_TAGS       "release major-release version-3.52.0"
+#define SQLITE_SCM_DATETIME   "2026-03-06T16:01:44.367Z"
 
 /*
 ** CAPI3REF: Run-Time Library Version Numbers
@@ -578,7 +578,7 @@ SQLITE_API int sqlite3_exec(
 #define SQLITE_WARNING_AUTOINDEX       (SQLITE_WARNING | (1<<8))
 #define SQLITE_AUTH_USER               (SQLITE_AUTH | (1<<8))
 #define SQLITE_OK_LOAD_PERMANENTLY     (SQLITE_OK | (1<<8))
-#define SQLITE_OK_SYMLINK              (SQLITE_OK | (2<<8)) /* internal only */
+#define SQLITE_OK_SYMLINK              (SQLITE_OK | (2<<8)) /* internal use only */
 
 /*
 ** CAPI3REF: Flags For File Open Operations
@@ -1290,12 +1290,6 @@ struct sqlite3_io_methods {
 #define SQLITE_SET_LOCKPROXYFILE      SQLITE_FCNTL_SET_LOCKPROXYFILE
 #define SQLITE_LAST_ERRNO             SQLITE_FCNTL_LAST_ERRNO
 
-/* reserved file-control numbers:
-**                                         101
-**                                         102
-**                                         103
-*/
-
 
 /*
 ** CAPI3REF: Mutex Handle
@@ -1717,8 +1711,7 @@ SQLITE_API int sqlite3_os_end(void);
 ** are called "anytime configuration options".
 ** ^If sqlite3_config() is called after [sqlite3_initialize()] and before
 ** [sqlite3_shutdown()] with a first argument that is not an anytime
-** configuration option, then the sqlite3_config() call will
-** return SQLITE_MISUSE.
+** configuration option, then the sqlite3_config() call will return SQLITE_MISUSE.
 ** Note, however, that ^sqlite3_config() can be called as part of the
 ** implementation of an application-defined [sqlite3_os_init()].
 **
@@ -2284,10 +2277,9 @@ struct sqlite3_mem_methods {
 ** is less than 8.  The "sz" argument should be a multiple of 8 less than
 ** 65536.  If "sz" does not meet this constraint, it is reduced in size until
 ** it does.
-** <li><p>The third argument ("cnt") is the number of slots.
-** Lookaside is disabled if "cnt"is less than 1.
-*  The "cnt" value will be reduced, if necessary, so
-** that the product of "sz" and "cnt" does not exceed 2,147,418,112. The "cnt"
+** <li><p>The third argument ("cnt") is the number of slots. Lookaside is disabled
+** if "cnt"is less than 1.  The "cnt" value will be reduced, if necessary, so
+** that the product of "sz" and "cnt" does not exceed 2,147,418,112.  The "cnt"
 ** parameter is usually chosen so that the product of "sz" and "cnt" is less
 ** than 1,000,000.
 ** </ol>
@@ -2666,7 +2658,7 @@ struct sqlite3_mem_methods {
 ** This option takes two arguments which are an integer and a pointer
 ** to an integer.  The first argument is a small integer, between 3 and 23, or
 ** zero.  The FP_DIGITS setting is changed to that small integer, or left
-** unaltered if the first argument is zero or out of range. The second argument
+** altered if the first argument is zero or out of range.  The second argument
 ** is a pointer to an integer.  If the pointer is not NULL, then the value of
 ** the FP_DIGITS setting, after possibly being modified by the first
 ** arguments, is written into the integer to which the second argument points.
@@ -2678,12 +2670,10 @@ struct sqlite3_mem_methods {
 **
 ** <p>Most of the SQLITE_DBCONFIG options take two arguments, so that the
 ** overall call to [sqlite3_db_config()] has a total of four parameters.
-** The first argument (the third parameter to sqlite3_db_config()) is
-** an integer.
-** The second argument is a pointer to an integer. If the first argument is 1,
-** then the option becomes enabled.  If the first integer argument is 0,
-** then the option is disabled.
-** If the first argument is -1, then the option setting
+** The first argument (the third parameter to sqlite3_db_config()) is an integer.
+** The second argument is a pointer to an integer.  If the first argument is 1,
+** then the option becomes enabled.  If the first integer argument is 0, then the
+** option is disabled.  If the first argument is -1, then the option setting
 ** is unchanged.  The second argument, the pointer to an integer, may be NULL.
 ** If the second argument is not NULL, then a value of 0 or 1 is written into
 ** the integer to which the second argument points, depending on whether the
@@ -3867,7 +3857,7 @@ SQLITE_API void sqlite3_progress_handler(sqlite3*, int, int(*)(void*), void*);
 ** with a '/' (meaning that the authority section is omitted from the URI)
 ** then the path is interpreted as a relative path.
 ** ^(On windows, the first component of an absolute path
-** is a drive letter (e.g. "C:").)^
+** is a drive specification (e.g. "C:").)^
 **
 ** [[core URI query parameters]]
 ** The query component of a URI may contain parameters that are interpreted
@@ -4498,7 +4488,7 @@ SQLITE_API int sqlite3_limit(sqlite3*, int id, int newVal);
 ** The preferred routine to use is [sqlite3_prepare_v2()].  The
 ** [sqlite3_prepare()] interface is legacy and should be avoided.
 ** [sqlite3_prepare_v3()] has an extra
-** [SQLITE_PREPARE_FROM_DDL|"prepFlags" option] that is sometimes
+** [SQLITE_PREPARE_FROM_DDL|"prepFlags" option] that is some times
 ** needed for special purpose or to pass along security restrictions.
 **
 ** The use of the UTF-8 interfaces is preferred, as SQLite currently
@@ -5860,9 +5850,8 @@ SQLITE_API int sqlite3_create_window_function(
 ** of the strings must be aligned to a 2-byte boundary.
 **
 ** [[SQLITE_UTF8_ZT]] <dt>SQLITE_UTF8_ZT</dt><dd>This option can only be
-** used to specify the text encoding to strings input to
-** [sqlite3_result_text64()] and [sqlite3_bind_text64()].
-** The SQLITE_UTF8_ZT encoding means that the input string (call it "z")
+** used to specify the text encoding to strings input to [sqlite3_result_text64()]
+** and [sqlite3_bind_text64()].  It means that the input string (call it "z")
 ** is UTF-8 encoded and that it is zero-terminated.  If the length parameter
 ** (call it "n") is non-negative, this encoding option means that the caller
 ** guarantees that z array contains at least n+1 bytes and that the z&#91;n&#93;
@@ -6114,22 +6103,26 @@ SQLITE_API SQLITE_DEPRECATED int sqlite3_memory_alarm(void(*)(void*,sqlite3_int6
 ** the SQL function that supplied the [sqlite3_value*] parameters.
 **
 ** As long as the input parameter is correct, these routines can only
-** fail if an out-of-memory error occurs while trying to do a
-** UTF8&rarr;UTF16 or UTF16&rarr;UTF8 conversion.
+** fail if an out-of-memory error occurs during a format conversion.
+** Only the following subset of interfaces are subject to out-of-memory
+** errors:
+**
+** <ul>
+** <li> sqlite3_value_blob()
+** <li> sqlite3_value_text()
+** <li> sqlite3_value_text16()
+** <li> sqlite3_value_text16le()
+** <li> sqlite3_value_text16be()
+** <li> sqlite3_value_bytes()
+** <li> sqlite3_value_bytes16()
+** </ul>
+**
 ** If an out-of-memory error occurs, then the return value from these
 ** routines is the same as if the column had contained an SQL NULL value.
-** If the input sqlite3_value was not obtained from [sqlite3_value_dup()],
-** then valid SQL NULL returns can also be distinguished from
-** out-of-memory errors after extracting the value
-** by invoking the [sqlite3_errcode()] immediately after the suspicious
+** Valid SQL NULL returns can be distinguished from out-of-memory errors
+** by invoking the [sqlite3_errcode()] immediately after the suspect
 ** return value is obtained and before any
 ** other SQLite interface is called on the same [database connection].
-** If the input sqlite3_value was obtained from sqlite3_value_dup() then
-** it is disconnected from the database connection and so sqlite3_errcode()
-** will not work.
-** In that case, the only way to distinguish an out-of-memory
-** condition from a true SQL NULL is to invoke sqlite3_value_type() on the
-** input to see if it is NULL prior to trying to extract the value.
 */
 SQLITE_API const void *sqlite3_value_blob(sqlite3_value*);
 SQLITE_API double sqlite3_value_double(sqlite3_value*);
@@ -6156,8 +6149,7 @@ SQLITE_API int sqlite3_value_frombind(sqlite3_value*);
 ** of the value X, assuming that X has type TEXT.)^  If sqlite3_value_type(X)
 ** returns something other than SQLITE_TEXT, then the return value from
 ** sqlite3_value_encoding(X) is meaningless.  ^Calls to
-** [sqlite3_value_text(X)], [sqlite3_value_text16(X)],
-** [sqlite3_value_text16be(X)],
+** [sqlite3_value_text(X)], [sqlite3_value_text16(X)], [sqlite3_value_text16be(X)],
 ** [sqlite3_value_text16le(X)], [sqlite3_value_bytes(X)], or
 ** [sqlite3_value_bytes16(X)] might change the encoding of the value X and
 ** thus change the return from subsequent calls to sqlite3_value_encoding(X).
@@ -6288,17 +6280,17 @@ SQLITE_API sqlite3 *sqlite3_context_db_handle(sqlite3_context*);
 ** query execution, under some circumstances the associated auxiliary data
 ** might be preserved.  An example of where this might be useful is in a
 ** regular-expression matching function. The compiled version of the regular
-** expression can be stored as auxiliary data associated with the pattern
-** string. Then as long as the pattern string remains the same,
+** expression can be stored as auxiliary data associated with the pattern string.
+** Then as long as the pattern string remains the same,
 ** the compiled regular expression can be reused on multiple
 ** invocations of the same function.
 **
-** ^The sqlite3_get_auxdata(C,N) interface returns a pointer to the auxiliary
-** data associated by the sqlite3_set_auxdata(C,N,P,X) function with the
-** Nth argument value to the application-defined function.  ^N is zero
-** for the left-most function argument.  ^If there is no auxiliary data
-** associated with the function argument, the sqlite3_get_auxdata(C,N)
-** interface returns a NULL pointer.
+** ^The sqlite3_get_auxdata(C,N) interface returns a pointer to the auxiliary data
+** associated by the sqlite3_set_auxdata(C,N,P,X) function with the Nth argument
+** value to the application-defined function.  ^N is zero for the left-most
+** function argument.  ^If there is no auxiliary data
+** associated with the function argument, the sqlite3_get_auxdata(C,N) interface
+** returns a NULL pointer.
 **
 ** ^The sqlite3_set_auxdata(C,N,P,X) interface saves P as auxiliary data for the
 ** N-th argument of the application-defined function.  ^Subsequent
@@ -6503,7 +6495,7 @@ typedef void (*sqlite3_destructor_type)(void*);
 ** of [SQLITE_UTF8], [SQLITE_UTF8_ZT], [SQLITE_UTF16], [SQLITE_UTF16BE],
 ** or [SQLITE_UTF16LE].  ^The special value [SQLITE_UTF8_ZT] means that
 ** the result text is both UTF-8 and zero-terminated.  In other words,
-** SQLITE_UTF8_ZT means that the Z array holds at least N+1 bytes and that
+** SQLITE_UTF8_ZT means that the Z array holds at least N+1 byes and that
 ** the Z&#91;N&#93; is zero.
 ** ^SQLite takes the text result from the application from
 ** the 2nd parameter of the sqlite3_result_text* interfaces.
@@ -7615,7 +7607,7 @@ SQLITE_API int sqlite3_enable_load_extension(sqlite3 *db, int onoff);
 ** <blockquote><pre>
 ** &nbsp;  int xEntryPoint(
 ** &nbsp;    sqlite3 *db,
-** &nbsp;    char **pzErrMsg,
+** &nbsp;    const char **pzErrMsg,
 ** &nbsp;    const struct sqlite3_api_routines *pThunk
 ** &nbsp;  );
 ** </pre></blockquote>)^
@@ -8365,6 +8357,13 @@ SQLITE_API int sqlite3_vfs_unregister(sqlite3_vfs*);
 ** SQLITE_MUTEX_W32 implementations are appropriate for use on Unix
 ** and Windows.
 **
+** If SQLite is compiled with the SQLITE_MUTEX_APPDEF preprocessor
+** macro defined (with "-DSQLITE_MUTEX_APPDEF=1"), then no mutex
+** implementation is included with the library. In this case the
+** application must supply a custom mutex implementation using the
+** [SQLITE_CONFIG_MUTEX] option of the sqlite3_config() function
+** before calling sqlite3_initialize() or any other public sqlite3_
+** function that calls sqlite3_initialize().
 **
 ** ^The sqlite3_mutex_alloc() routine allocates a new
 ** mutex and returns a pointer to it. ^The sqlite3_mutex_alloc()
@@ -8719,7 +8718,6 @@ SQLITE_API int sqlite3_test_control(int op, ...);
 #define SQLITE_TESTCTRL_TUNE                    32
 #define SQLITE_TESTCTRL_LOGEST                  33
 #define SQLITE_TESTCTRL_USELONGDOUBLE           34  /* NOT USED */
-#define SQLITE_TESTCTRL_ATOF                    34
 #define SQLITE_TESTCTRL_LAST                    34  /* Largest TESTCTRL */
 
 /*
@@ -8867,7 +8865,7 @@ SQLITE_API void sqlite3_str_free(sqlite3_str*);
 ** inside [sqlite3_str] object X back to zero bytes in length.
 **
 ** ^The [sqlite3_str_truncate(X,N)] method changes the length of the string
-** under construction to be N bytes or less.  This routine is a no-op if
+** under construction to be N bytes are less.  This routine is a no-op if
 ** N is negative or if the string is already N bytes or smaller in size.
 **
 ** These methods do not return a result code.  ^If an error occurs, that fact
@@ -10411,8 +10409,7 @@ SQLITE_API const char *sqlite3_vtab_collation(sqlite3_index_info*,int);
 ** <tr>
 ** <td valign="top">sqlite3_vtab_distinct() return value
 ** <td valign="top">Rows are returned in aOrderBy order
-** <td valign="top">Rows with the same value in all aOrderBy columns are
-**                  adjacent
+** <td valign="top">Rows with the same value in all aOrderBy columns are adjacent
 ** <td valign="top">Duplicates over all colUsed columns may be omitted
 ** <tr><td>0<td>yes<td>yes<td>no
 ** <tr><td>1<td>no<td>yes<td>no
@@ -10421,8 +10418,8 @@ SQLITE_API const char *sqlite3_vtab_collation(sqlite3_index_info*,int);
 ** </table>
 **
 ** ^For the purposes of comparing virtual table output values to see if the
-** values are the same value for sorting purposes, two NULL values are
-** considered to be the same.  In other words, the comparison operator is "IS"
+** values are the same value for sorting purposes, two NULL values are considered
+** to be the same.  In other words, the comparison operator is "IS"
 ** (or "IS NOT DISTINCT FROM") and not "==".
 **
 ** If a virtual table implementation is unable to meet the requirements
@@ -10732,7 +10729,7 @@ SQLITE_API int sqlite3_vtab_rhs_value(sqlite3_index_info*, int, sqlite3_value **
 ** the variable that pOut points to is unchanged.
 **
 ** See also: [sqlite3_stmt_scanstatus_reset()] and the
-** [nexec and ncycle] columns of the [bytecode virtual table].
+** [nexec and ncycle] columnes of the [bytecode virtual table].
 */
 SQLITE_API int sqlite3_stmt_scanstatus(
   sqlite3_stmt *pStmt,      /* Prepared statement for which info desired */
@@ -11276,30 +11273,29 @@ SQLITE_API int sqlite3_deserialize(
 **
 ** The sqlite3_carray_bind_v2(S,I,P,N,F,X,D) interface binds an array value to
 ** parameter that is the first argument of the [carray() table-valued function].
-** The S parameter is a pointer to the [prepared statement] that uses the
-** carray() functions.  I is the parameter index to be bound.  I must be the
-** index of the parameter that is the first argument to the carray()
-** table-valued function. P is a pointer to the array to be bound, and N
-** is the number of elements in the array.  The F argument is one of
-** constants [SQLITE_CARRAY_INT32], [SQLITE_CARRAY_INT64],
-** [SQLITE_CARRAY_DOUBLE], [SQLITE_CARRAY_TEXT],
+** The S parameter is a pointer to the [prepared statement] that uses the carray()
+** functions.  I is the parameter index to be bound.  I must be the index of the
+** parameter that is the first argument to the carray() table-valued function.
+** P is a pointer to the array to be bound, and N is the number of elements in
+** the array.  The F argument is one of constants [SQLITE_CARRAY_INT32],
+** [SQLITE_CARRAY_INT64], [SQLITE_CARRAY_DOUBLE], [SQLITE_CARRAY_TEXT],
 ** or [SQLITE_CARRAY_BLOB] to indicate the datatype of the array P.
 **
 ** If the X argument is not a NULL pointer or one of the special
 ** values [SQLITE_STATIC] or [SQLITE_TRANSIENT], then SQLite will invoke
 ** the function X with argument D when it is finished using the data in P.
 ** The call to X(D) is a destructor for the array P. The destructor X(D)
-** is invoked even if the call to sqlite3_carray_bind_v2() fails. If the X
+** is invoked even if the call to sqlite3_carray_bind() fails. If the X
 ** parameter is the special-case value [SQLITE_STATIC], then SQLite assumes
 ** that the data static and the destructor is never invoked.  If the X
 ** parameter is the special-case value [SQLITE_TRANSIENT], then
 ** sqlite3_carray_bind_v2() makes its own private copy of the data prior
 ** to returning and never invokes the destructor X.
 **
-** The sqlite3_carray_bind() function works the same as sqlite3_carray_bind_v2()
+** The sqlite3_carray_bind() function works the same as sqlite_carray_bind_v2()
 ** with a D parameter set to P.  In other words,
 ** sqlite3_carray_bind(S,I,P,N,F,X) is same as
-** sqlite3_carray_bind_v2(S,I,P,N,F,X,P).
+** sqlite3_carray_bind(S,I,P,N,F,X,P).
 */
 SQLITE_API int sqlite3_carray_bind_v2(
   sqlite3_stmt *pStmt,        /* Statement to be bound */
@@ -12853,23 +12849,11 @@ SQLITE_API int sqlite3changeset_apply_v3(
 **   database behave as if they were declared with "ON UPDATE NO ACTION ON
 **   DELETE NO ACTION", even if they are actually CASCADE, RESTRICT, SET NULL
 **   or SET DEFAULT.
-**
-** <dt>SQLITE_CHANGESETAPPLY_NOUPDATELOOP <dd>
-**   Sometimes, a changeset contains two or more update statements such that
-**   although after applying all updates the database will contain no
-**   constraint violations, no single update can be applied before the others.
-**   The simplest example of this is a pair of UPDATEs that have "swapped"
-**   two column values with a UNIQUE constraint.
-**   <p>
-**   Usually, sqlite3changeset_apply() and similar functions work hard to try
-**   to find a way to apply such a changeset. However, if this flag is set,
-**   then all such updates are considered CONSTRAINT conflicts.
 */
 #define SQLITE_CHANGESETAPPLY_NOSAVEPOINT   0x0001
 #define SQLITE_CHANGESETAPPLY_INVERT        0x0002
 #define SQLITE_CHANGESETAPPLY_IGNORENOOP    0x0004
 #define SQLITE_CHANGESETAPPLY_FKNOACTION    0x0008
-#define SQLITE_CHANGESETAPPLY_NOUPDATELOOP  0x0010
 
 /*
 ** CAPI3REF: Constants Passed To The Conflict Handler
@@ -13351,232 +13335,6 @@ SQLITE_API int sqlite3session_config(int op, void *pArg);
 ** CAPI3REF: Values for sqlite3session_config().
 */
 #define SQLITE_SESSION_CONFIG_STRMSIZE 1
-
-/*
-** CAPI3REF: Configure a changegroup object
-**
-** Configure the changegroup object passed as the first argument.
-** At present the only valid value for the second parameter is
-** [SQLITE_CHANGEGROUP_CONFIG_PATCHSET].
-*/
-SQLITE_API int sqlite3changegroup_config(sqlite3_changegroup*, int, void *pArg);
-
-/*
-** CAPI3REF: Options for sqlite3changegroup_config().
-**
-** The following values may be passed as the 2nd parameter to
-** sqlite3changegroup_config().
-**
-** <dt>SQLITE_CHANGEGROUP_CONFIG_PATCHSET <dd>
-**   A changegroup object generates either a changeset or patchset. Usually,
-**   this is determined by whether the first call to sqlite3changegroup_add()
-**   is passed a changeset or a patchset. Or, if the first changes are added
-**   to the changegroup object using the sqlite3changegroup_change_xxx()
-**   APIs, then this option may be used to configure whether the changegroup
-**   object generates a changeset or patchset.
-**
-**   When this option is invoked, parameter pArg must point to a value of
-**   type int. If the changegroup currently contains zero changes, and the
-**   value of the int variable is zero or greater than zero, then the
-**   changegroup is configured to generate a changeset or patchset,
-**   respectively. It is a no-op, not an error, if the changegroup is not
-**   configured because it has already started accumulating changes.
-**
-**   Before returning, the int variable is set to 0 if the changegroup is
-**   configured to generate a changeset, or 1 if it is configured to generate
-**   a patchset.
-*/
-#define SQLITE_CHANGEGROUP_CONFIG_PATCHSET 1
-
-
-/*
-** CAPI3REF: Begin adding a change to a changegroup
-**
-** This API is used, in concert with other sqlite3changegroup_change_xxx()
-** APIs, to add changes to a changegroup object one at a time. To add a
-** single change, the caller must:
-**
-**   1. Invoke sqlite3changegroup_change_begin() to indicate the type of
-**      change (INSERT, UPDATE or DELETE), the affected table and whether
-**      or not the change should be marked as indirect.
-**
-**   2. Invoke sqlite3changegroup_change_int64() or one of the other four
-**      value functions - _null(), _double(), _text() or _blob() - one or
-**      more times to specify old.* and new.* values for the change being
-**      constructed.
-**
-**   3. Invoke sqlite3changegroup_change_finish() to either finish adding
-**      the change to the group, or to discard the change altogether.
-**
-** The first argument to this function must be a pointer to the existing
-** changegroup object that the change will be added to. The second argument
-** must be SQLITE_INSERT, SQLITE_UPDATE or SQLITE_DELETE. The third is the
-** name of the table that the change affects, and the fourth is a boolean
-** flag specifying whether the change should be marked as "indirect" (if
-** bIndirect is non-zero) or not indirect (if bIndirect is zero).
-**
-** Following a successful call to this function, this function may not be
-** called again on the same changegroup object until after
-** sqlite3changegroup_change_finish() has been called. Doing so is an
-** SQLITE_MISUSE error.
-**
-** The changegroup object passed as the first argument must be already
-** configured with schema data for the specified table. It may be configured
-** either by calling sqlite3changegroup_schema() with a database that contains
-** the table, or sqlite3changegroup_add() with a changeset that contains the
-** table. If the changegroup object has not been configured with a schema for
-** the specified table when this function is called, SQLITE_ERROR is returned.
-**
-** If successful, SQLITE_OK is returned. Otherwise, if an error occurs, an
-** SQLite error code is returned. In this case, if argument pzErr is non-NULL,
-** then (*pzErr) may be set to point to a buffer containing a utf-8 formated,
-** nul-terminated, English language error message. It is the responsibility
-** of the caller to eventually free this buffer using sqlite3_free().
-*/
-SQLITE_API int sqlite3changegroup_change_begin(
-  sqlite3_changegroup*,
-  int eOp,
-  const char *zTab,
-  int bIndirect,
-  char **pzErr
-);
-
-/*
-** CAPI3REF: Add a 64-bit integer to a changegroup
-**
-** This function may only be called between a successful call to
-** sqlite3changegroup_change_begin() and its matching
-** sqlite3changegroup_change_finish() call. If it is called at any
-** other time, it is an SQLITE_MISUSE error. Calling this function
-** specifies a 64-bit integer value to be used in the change currently being
-** added to the changegroup object passed as the first argument.
-**
-** The second parameter, bNew, specifies whether the value is to be part of
-** the new.* (if bNew is non-zero) or old.* (if bNew is zero) record of
-** the change under construction. If this does not match the type of change
-** specified by the preceding call to sqlite3changegroup_change_begin() (i.e.
-** an old.* value for an SQLITE_INSERT change, or a new.* value for an
-** SQLITE_DELETE), then SQLITE_ERROR is returned.
-**
-** The third parameter specifies the column of the old.* or new.* record that
-** the value will be a part of. If the specified table has an explicit primary
-** key, then this is the index of the table column, numbered from 0 in the order
-** specified within the CREATE TABLE statement. Or, if the table uses an
-** implicit rowid key, then the column 0 is the rowid and the explicit columns
-** are numbered starting from 1. If the iCol parameter is less than 0 or greater
-** than the index of the last column in the table, SQLITE_RANGE is returned.
-**
-** The fourth parameter is the integer value to use as part of the old.* or
-** new.* record.
-**
-** If this call is successful, SQLITE_OK is returned. Otherwise, if an
-** error occurs, an SQLite error code is returned.
-*/
-SQLITE_API int sqlite3changegroup_change_int64(
-  sqlite3_changegroup*,
-  int bNew,
-  int iCol,
-  sqlite3_int64 iVal
-);
-
-/*
-** CAPI3REF: Add a NULL to a changegroup
-**
-** This function is similar to sqlite3changegroup_change_int64(). Except that
-** it configures the change currently under construction with a NULL value
-** instead of a 64-bit integer.
-*/
-SQLITE_API int sqlite3changegroup_change_null(sqlite3_changegroup*, int, int);
-
-/*
-** CAPI3REF: Add an double to a changegroup
-**
-** This function is similar to sqlite3changegroup_change_int64(). Except that
-** it configures the change currently being constructed with a real value
-** instead of a 64-bit integer.
-*/
-SQLITE_API int sqlite3changegroup_change_double(sqlite3_changegroup*, int, int, double);
-
-/*
-** CAPI3REF: Add a text value to a changegroup
-**
-** This function is similar to sqlite3changegroup_change_int64(). It configures
-** the currently accumulated change with a text value instead of a 64-bit
-** integer. Parameter pVal points to a buffer containing the text encoded using
-** utf-8. Parameter nVal may either be the size of the text value in bytes, or
-** else a negative value, in which case the buffer pVal points to is assumed to
-** be nul-terminated.
-*/
-SQLITE_API int sqlite3changegroup_change_text(
-  sqlite3_changegroup*, int, int, const char *pVal, int nVal
-);
-
-/*
-** CAPI3REF: Add a blob to a changegroup
-**
-** This function is similar to sqlite3changegroup_change_int64(). It configures
-** the currently accumulated change with a blob value instead of a 64-bit
-** integer. Parameter pVal points to a buffer containing the blob. Parameter
-** nVal is the size of the blob in bytes.
-*/
-SQLITE_API int sqlite3changegroup_change_blob(
-    sqlite3_changegroup*, int, int, const void *pVal, int nVal
-);
-
-/*
-** CAPI3REF: Finish adding one-at-at-time changes to a changegroup
-**
-** This function may only be called following a successful call to
-** sqlite3changegroup_change_begin(). Otherwise, it is an SQLITE_MISUSE error.
-**
-** If parameter bDiscard is non-zero, then the current change is simply
-** discarded. In this case this function is always successful and SQLITE_OK
-** returned.
-**
-** If parameter bDiscard is zero, then an attempt is made to add the current
-** change to the changegroup. Assuming the changegroup is configured to
-** produce a changeset (not a patchset), this requires that:
-**
-**   *  If the change is an INSERT or DELETE, then a value must be specified
-**      for all columns of the new.* or old.* record, respectively.
-**
-**   *  If the change is an UPDATE record, then values must be provided for
-**      the PRIMARY KEY columns of the old.* record, but must not be provided
-**      for PRIMARY KEY columns of the new.* record.
-**
-**   *  If the change is an UPDATE record, then for each non-PRIMARY KEY
-**      column in the old.* record for which a value has been provided, a
-**      value must also be provided for the same column in the new.* record.
-**      Similarly, for each non-PK column in the old.* record for which
-**      a value is not provided, a value must not be provided for the same
-**      column in the new.* record.
-**
-**   *  All values specified for PRIMARY KEY columns must be non-NULL.
-**
-** Otherwise, it is an error.
-**
-** If the changegroup already contains a change for the same row (identified
-** by PRIMARY KEY columns), then the current change is combined with the
-** existing change in the same way as for sqlite3changegroup_add().
-**
-** For a patchset, all of the above rules apply except that it doesn't matter
-** whether or not values are provided for the non-PK old.* record columns
-** for an UPDATE or DELETE change. This means that code used to produce
-** a changeset using the sqlite3changegroup_change_xxx() APIs may also
-** be used to produce patchsets.
-**
-** If the call is successful, SQLITE_OK is returned. Otherwise, if an error
-** occurs, an SQLite error code is returned. If an error is returned and
-** parameter pzErr is not NULL, then (*pzErr) may be set to point to a buffer
-** containing a nul-terminated, utf-8 encoded, English language error message.
-** It is the responsibility of the caller to eventually free any such error
-** message buffer using sqlite3_free().
-*/
-SQLITE_API int sqlite3changegroup_change_finish(
-  sqlite3_changegroup*,
-  int bDiscard,
-  char **pzErr
-);
 
 /*
 ** Make sure we can call this stuff from C++.
