@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "console/console.hpp"
+#include "console/folders.hpp"
 #include "dialogue/dialogue.hpp"
 #include "dialogue/hit_questions.hpp"
 #include "dialogue/manual_dice.hpp"
@@ -556,15 +556,13 @@ int runFight(std::span<const std::string_view> arguments, ProgramStreams streams
   if (!options.named) {
     options.path = defaultPath();
     if (!options.status) {  // the data folder is the program's to make; a named file's folder is not
-      std::error_code ignored;
-      std::filesystem::create_directories(std::filesystem::path(options.path).parent_path(), ignored);
+      makeFolders(parentFolder(options.path));
     }
   }
   if (options.status) return showStatus(options, streams);
 
-  std::error_code error;
-  const std::filesystem::path folder = std::filesystem::path(options.path).parent_path();
-  if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
+  const std::string folder = parentFolder(options.path);
+  if (!folder.empty() && !isFolder(folder)) {
     say(streams.err, "skada: mappen för " + options.path + " finns inte.\n");
     return kExitCannotWrite;
   }

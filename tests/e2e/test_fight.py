@@ -18,6 +18,7 @@ import tempfile
 import threading
 import time
 import unittest
+from unittest import mock
 from contextlib import closing
 from dataclasses import dataclass, field
 
@@ -391,6 +392,20 @@ def assert_sums_kept(test, path):
                                  (combatant,)).fetchone()[0] for table in ("bone", "severed", "wound")]
             summed.append((combatant, len(hits), *(str(sum(int(h[i]) for h in hits)) for i in range(3)), *counts))
     test.assertEqual(kept, summed)
+
+
+class DataFolder(Folder):
+    def test_a_fight_without_a_file_is_kept_in_the_data_folder_which_is_made(self):
+        data = os.path.join(self.folder, "data", "hem")
+        for variable, value, path in (("XDG_DATA_HOME", data, os.path.join(data, "skada", "strid.sqlite")),
+                                      ("HOME", self.folder, os.path.join(self.folder, ".local", "share", "skada",
+                                                                         "strid.sqlite"))):
+            with self.subTest(variable=variable), mock.patch.dict(os.environ, {variable: value}):
+                if variable == "HOME":
+                    os.environ.pop("XDG_DATA_HOME", None)
+                done = skada_run.run(EXE, ["--fight"], "".join(a + "\n" for a in ["Anna", "10", "10", "2"] + HIT + ["4"]))
+                self.assertEqual(done.status, 0, done.err)
+                self.assertEqual([(hit[0], hit[1]) for hit in stored_hits(path)], [(1, "Anna")])
 
 
 class FilesItCannotUse(Folder):

@@ -2,9 +2,9 @@
 """skada --json: the record of one hit and of the odds of many, checked against the console's own
 report and summary, and against the published schema.
 
-    /usr/bin/python3 test_json.py SKADA_EXECUTABLE
+    python3 test_json.py SKADA_EXECUTABLE
 
-Needs python3-jsonschema (Debian's, which imports under /usr/bin/python3).
+Needs jsonschema 4 (the machine's own python3 has it; so does Debian's python3-jsonschema).
 """
 
 import json
