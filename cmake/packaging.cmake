@@ -61,17 +61,18 @@ else()
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   endif()
   # What Debian asks of every package's documentation folder: the copyright of every part, and
-  # the changelog, compressed as the system's own are.
+  # the changelog, compressed as the system's own are (changelog.gz: this is the makers' own,
+  # native, package).
   set(skada_docdir ${CMAKE_INSTALL_DATADIR}/doc/skada)
   install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/packaging/debian/copyright DESTINATION ${skada_docdir})
   if(SKADA_GZIP)
     set(changelog ${CMAKE_CURRENT_SOURCE_DIR}/packaging/debian/changelog)
-    add_custom_command(OUTPUT changelog.Debian.gz
-                       COMMAND ${SKADA_GZIP} -9 -n -c ${changelog} > changelog.Debian.gz
+    add_custom_command(OUTPUT changelog.gz
+                       COMMAND ${SKADA_GZIP} -9 -n -c ${changelog} > changelog.gz
                        DEPENDS ${changelog}
                        COMMENT "Compressing the Debian changelog")
-    add_custom_target(debian_changelog ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/changelog.Debian.gz)
-    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/changelog.Debian.gz DESTINATION ${skada_docdir})
+    add_custom_target(debian_changelog ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz DESTINATION ${skada_docdir})
   endif()
 endif()
 include(CPack)

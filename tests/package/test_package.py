@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Installing skada and packing it: `cmake --install` puts the executable and its manual page
-under the prefix, and the Debian package holds both.
+under the prefix, and the Debian package holds both, with what Debian asks of a package (lintian,
+where it is installed, finds no error).
 
     python3 test_package.py BUILD_DIRECTORY
 """
@@ -40,25 +41,47 @@ class Install(unittest.TestCase):
 
 @unittest.skipIf(shutil.which("dpkg-deb") is None, "dpkg-deb is not installed")
 class DebianPackage(unittest.TestCase):
-    def test_the_package_holds_the_program_and_its_manual_page(self):
-        with tempfile.TemporaryDirectory() as out:
-            done = cmake("cpack", "-G", "DEB", "-B", out)
-            self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
-            packages = [name for name in os.listdir(out) if name.endswith(".deb")]
-            self.assertEqual(len(packages), 1, os.listdir(out))
-            package = os.path.join(out, packages[0])
-            contents = cmake("dpkg-deb", "--contents", package).stdout
-            self.assertRegex(contents, r"\./usr/bin/skada\n")
-            self.assertRegex(contents, r"\./usr/share/man/man1/skada\.1\.gz\n")
-            self.assertRegex(contents, r"\./usr/share/skada/skada-record\.schema\.json\n")
-            self.assertEqual(cmake("dpkg-deb", "--field", package, "Package").stdout.strip(), "skada")
+    @classmethod
+    def setUpClass(cls):
+        cls.out = tempfile.mkdtemp()
+        done = cmake("cpack", "-G", "DEB", "-B", cls.out)
+        assert done.returncode == 0, done.stdout + done.stderr
+        packages = [name for name in os.listdir(cls.out) if name.endswith(".deb")]
+        assert len(packages) == 1, os.listdir(cls.out)
+        cls.package = os.path.join(cls.out, packages[0])
 
-            # Unpacked into a scratch root, the program runs.
-            root = os.path.join(out, "root")
-            self.assertEqual(cmake("dpkg-deb", "--extract", package, root).returncode, 0)
-            version = subprocess.run([os.path.join(root, "usr", "bin", "skada"), "--version"],
-                                     capture_output=True, text=True, timeout=30)
-            self.assertTrue(version.stdout.startswith("skada "))
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.out, True)
+
+    def field(self, name):
+        return cmake("dpkg-deb", "--field", self.package, name).stdout.strip()
+
+    def test_the_package_holds_the_program_its_manual_page_and_what_debian_asks_for(self):
+        contents = cmake("dpkg-deb", "--contents", self.package).stdout
+        for path in (r"\./usr/bin/skada\n", r"\./usr/share/man/man1/skada\.1\.gz\n",
+                     r"\./usr/share/skada/skada-record\.schema\.json\n", r"\./usr/share/doc/skada/copyright\n",
+                     r"\./usr/share/doc/skada/changelog\.gz\n"):
+            self.assertRegex(contents, path)
+        self.assertEqual(self.field("Package"), "skada")
+        self.assertEqual(self.field("Section"), "utils")
+        self.assertIn("libsqlite3-0", self.field("Depends"))
+
+    def test_unpacked_the_program_runs_and_keeps_a_fight_with_the_systems_sqlite(self):
+        root = os.path.join(self.out, "root")
+        self.assertEqual(cmake("dpkg-deb", "--extract", self.package, root).returncode, 0)
+        program = os.path.join(root, "usr", "bin", "skada")
+        version = subprocess.run([program, "--version"], capture_output=True, text=True, timeout=30)
+        self.assertTrue(version.stdout.startswith("skada "))
+        status = subprocess.run([program, f"--fight={os.path.join(self.out, 'strid.sqlite')}", "--status"],
+                                capture_output=True, text=True, timeout=30)
+        self.assertEqual(status.returncode, 0, status.stderr)
+
+    @unittest.skipIf(shutil.which("lintian") is None, "lintian is not installed: the package is not checked by it")
+    def test_debians_own_check_finds_no_error(self):
+        checked = cmake("lintian", "--tag-display-limit", "0", self.package)
+        errors = [line for line in checked.stdout.splitlines() if line.startswith("E:")]
+        self.assertEqual(errors, [], checked.stdout + checked.stderr)
 
 
 if __name__ == "__main__":
