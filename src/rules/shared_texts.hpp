@@ -7,7 +7,10 @@
 
 namespace skada::texts {
 
-// Texts printed one right after the other, stored as one: a row then writes them at once.
+// Texts printed one right after the other, stored as one: a row then writes them at once. Each
+// file of tables keeps its own copy (a nameless namespace): one shared copy, merged at a
+// link-time-optimised MinGW-w64 link, drew the linker's "no symbol for section" warning.
+namespace {
 template <const std::string_view&... parts>
 struct Joined {
   static constexpr std::array<char, (parts.size() + ...)> bytes = [] {
@@ -21,7 +24,8 @@ struct Joined {
   static constexpr std::string_view text{bytes.data(), bytes.size()};
 };
 template <const std::string_view&... parts>
-inline constexpr std::string_view joined = Joined<parts...>::text;
+constexpr std::string_view joined = Joined<parts...>::text;
+}  // namespace
 
 inline constexpr std::string_view kBrainDamage =
     "Hjärna: Rollspelersonens hjärna har skadats vilket kan ge upphov till extremt allvaliga biverkningar.\n";
