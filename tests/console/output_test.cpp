@@ -49,6 +49,23 @@ TEST(Output, HoldsTextUntilFlushedAndKeepsOrderAcrossAFullBuffer) {
   EXPECT_EQ(sink.text, expected);
 }
 
+// A number whose digits do not all fit in what is left of the buffer comes out whole after the
+// text before it, whether none, some or all of its digits would have fitted.
+TEST(Output, NumbersAtTheEndOfAFullBufferComeOutWhole) {
+  const WideInt mostNegative = -(WideInt(1) << 126) * 2;  // 40 bytes: the longest number
+  for (std::size_t room : {0, 1, 39, 40, 41}) {
+    StringSink sink;
+    const std::string before((1 << 16) - room, 'x');
+    {
+      Output out(sink);
+      out.text(before);
+      out.number(mostNegative);
+      out.number(7);
+    }
+    EXPECT_EQ(sink.text, before + "-1701411834604692317316873037158841057287") << "room " << room;
+  }
+}
+
 // Runs of texts of every length the copy treats apart (none, under 8, to 16, 32, 64, 256 and
 // beyond), across many fills of the buffer, come out whole and in order.
 TEST(Output, KnowsWhetherWhatWasWrittenEndsALine) {
