@@ -66,6 +66,9 @@ class DebianPackage(unittest.TestCase):
         self.assertEqual(self.field("Package"), "skada")
         self.assertEqual(self.field("Section"), "utils")
         self.assertIn("libsqlite3-0", self.field("Depends"))
+        description = self.field("Description")
+        self.assertIn("\n For the game master at the table", description)
+        self.assertNotRegex(description, r"&\w+;")  # the text as written, no markup's entities
 
     def test_unpacked_the_program_runs_and_keeps_a_fight_with_the_systems_sqlite(self):
         root = os.path.join(self.out, "root")
