@@ -88,6 +88,13 @@ int cannotUse(ByteSink& err, const std::string& path, StoreStatus status) {
   return kExitNotSaved;
 }
 
+// The same for a look, which saves nothing: a full disk or an I/O error is told as a failed read.
+int cannotRead(ByteSink& err, const std::string& path, StoreStatus status) {
+  if (status != StoreStatus::failed) return cannotUse(err, path, status);
+  say(err, "skada: kunde inte läsa " + path + " (är disken full?). Filen lämnas orörd.\n");
+  return kExitNotSaved;
+}
+
 // Whether `name` may name a combatant; otherwise the notice that says why.
 std::string_view refusal(std::string_view name) {
   switch (nameFault(name)) {
@@ -182,6 +189,9 @@ class FightLoop {
   FightLoop(Console& console, FightStore& store, Chance& chance, RandomSource* random, const std::string& path)
       : console_(console), dialogue_(console), store_(store), chance_(chance), random_(random), path_(path) {}
 
+  // Whether the store failure was of a read, which saves nothing and so leaves nothing unsaved.
+  bool failedReading() const { return failedReading_; }
+
   // kExitDone when the game master ends it; kExitInputEnded; or a store failure as its status.
   int run(StoreStatus& storeFailure) {
     for (;;) {
@@ -202,10 +212,15 @@ class FightLoop {
   }
 
  private:
+  StoreStatus read(StoreStatus status) {
+    failedReading_ = status != StoreStatus::ok;
+    return status;
+  }
+
   bool chooseCombatant(std::optional<Combatant>& struck, StoreStatus& failure) {
     for (;;) {
       std::vector<CombatantSummary> list;
-      if ((failure = store_.combatants(list)) != StoreStatus::ok) return false;
+      if ((failure = read(store_.combatants(list))) != StoreStatus::ok) return false;
       console_.clearScreen();
       console_.out.text("Strid i " + path_ + "\n");
       showList(console_.out, list);
@@ -226,7 +241,7 @@ class FightLoop {
         console_.out.text(notice);
         continue;
       }
-      if ((failure = store_.find(line, struck)) != StoreStatus::ok) return false;
+      if ((failure = read(store_.find(line, struck))) != StoreStatus::ok) return false;
       if (struck) return true;  // a name already in the fight
       Combatant made;
       made.name = line;
@@ -261,7 +276,7 @@ class FightLoop {
 
   bool changeCombatant(StoreStatus& failure) {
     std::vector<CombatantSummary> list;
-    if ((failure = store_.combatants(list)) != StoreStatus::ok) return false;
+    if ((failure = read(store_.combatants(list))) != StoreStatus::ok) return false;
     console_.clearScreen();
     showList(console_.out, list);
     std::int64_t number = 0;
@@ -277,7 +292,7 @@ class FightLoop {
     // What the screen after the hit reads, read before it too: a damaged file is refused before
     // this hit is saved in it.
     RunningState before;
-    if ((failure = store_.runningState(c.id, WoundsListed::ofTheLastHit, before)) !=
+    if ((failure = read(store_.runningState(c.id, WoundsListed::ofTheLastHit, before))) !=
         StoreStatus::ok) {
       return std::nullopt;
     }
@@ -340,7 +355,7 @@ class FightLoop {
   std::optional<int> afterHit(Combatant& c, StoreStatus& failure) {
     for (;;) {
       RunningState state;
-      if ((failure = store_.runningState(c.id, WoundsListed::ofTheLastHit, state)) !=
+      if ((failure = read(store_.runningState(c.id, WoundsListed::ofTheLastHit, state))) !=
           StoreStatus::ok) {
         return std::nullopt;
       }
@@ -370,6 +385,7 @@ class FightLoop {
   Chance& chance_;
   RandomSource* random_;
   const std::string& path_;
+  bool failedReading_ = false;
 };
 
 // [{"hit":N,...},...]: what the hits left, each an object that begins with its hit's number and
@@ -431,11 +447,11 @@ void stateJson(Output& out, const std::string& name, const RunningState& state) 
 int showStatus(const FightOptions& options, ProgramStreams streams) {
   std::unique_ptr<FightStore> store;
   if (const StoreStatus status = FightStore::openToRead(options.path, store); status != StoreStatus::ok) {
-    return cannotUse(streams.err, options.path, status);
+    return cannotRead(streams.err, options.path, status);
   }
   std::vector<CombatantSummary> list;
   if (const StoreStatus status = store->combatants(list); status != StoreStatus::ok) {
-    return cannotUse(streams.err, options.path, status);
+    return cannotRead(streams.err, options.path, status);
   }
   const auto out = std::make_unique<Output>(streams.out);
   if (options.json) out->text("{\"record\":\"fight\",\"version\":1,\"combatants\":[");
@@ -444,7 +460,7 @@ int showStatus(const FightOptions& options, ProgramStreams streams) {
     if (const StoreStatus status =
             store->runningState(list[i].combatant.id, WoundsListed::ofEveryHit, state);
         status != StoreStatus::ok) {
-      return cannotUse(streams.err, options.path, status);
+      return cannotRead(streams.err, options.path, status);
     }
     if (options.json) {
       if (i != 0) out->text(",");
@@ -559,7 +575,8 @@ int runFight(std::span<const std::string_view> arguments, ProgramStreams streams
   if (failure != StoreStatus::ok) {
     if (!out.endsLine()) out.text("\n");
     out.flush();
-    return cannotUse(streams.err, options.path, failure);
+    return loop.failedReading() ? cannotRead(streams.err, options.path, failure)
+                                : cannotUse(streams.err, options.path, failure);
   }
   if (status == kExitInputEnded) {
     if (!out.endsLine()) out.text("\n");

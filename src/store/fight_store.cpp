@@ -186,11 +186,18 @@ StoreStatus failure(int code) {
   }
 }
 
-// A read that failed: the file cannot be read (damaged), unless it is not a fight, cannot be
-// opened or another terminal held it too long. A read never says that something was not saved.
+// A read that failed on what the file holds: damaged where SQLite finds it malformed or without
+// the tables and columns of a fight; a full disk or an I/O error is what it is.
 StoreStatus readFailure(int code) {
-  const StoreStatus status = failure(code);
-  return status == StoreStatus::failed && !busy(code) ? StoreStatus::damaged : status;
+  switch (code & 0xff) {
+    case SQLITE_ERROR:  // a statement that does not fit the file's tables
+    case SQLITE_MISMATCH:
+    case SQLITE_RANGE:
+    case SQLITE_SCHEMA:
+      return StoreStatus::damaged;
+    default:
+      return failure(code);
+  }
 }
 
 // What a combatant's hits add up to: kept beside it from version 3 on.

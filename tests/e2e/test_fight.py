@@ -508,31 +508,49 @@ def hits_input(name, hits, new=True):
 
 
 class DamagedFiles(Folder):
-    """A fight whose file was damaged or edited by hand: each value read back beyond what the program
-    writes refuses the whole file, wherever it is read, and leaves it as it was."""
+    """A fight whose file was damaged or edited by hand: each value beyond what the program writes
+    refuses the whole file in every run, whether or not the run reads that row, and leaves it as
+    it was, its header and journal mode included."""
     MOST = 2 ** 127 - 1
     LOOP, STATUS, JSON, UNDO = "loop", "status", "json", "undo"
     EVERY = (LOOP, STATUS, JSON, UNDO)
-    # What is changed, and which runs read it (a hit's own tally and sub-area only the undo does).
+    # What is changed (SQL, one statement or more), and the runs it is tried with: a sum at the
+    # edge of its range only by the run that would pass it.
     CASES = [
         ("UPDATE combatant SET trauma = '" + "9" * 60 + "'", EVERY),
         ("UPDATE combatant SET pain = '12x4'", EVERY),
         ("UPDATE combatant SET bleed_rate = '-'", EVERY),
-        ("UPDATE hit SET trauma = '" + str(2 ** 126) + "'", (UNDO,)),  # two of them pass 2^127
+        ("UPDATE hit SET trauma = '" + str(2 ** 126) + "'", EVERY),  # beyond any one hit's tally
         (f"UPDATE combatant SET trauma = '{MOST}'", (LOOP,)),  # the next hit's tally passes 2^127
         (f"UPDATE combatant SET trauma = '-{MOST}'", (UNDO,)),  # less the last hit's, it does too
-        ("UPDATE bone SET sub_area = 99", (LOOP, STATUS, JSON)),
-        ("UPDATE severed SET sub_area = -1", (LOOP, STATUS, JSON)),
-        ("UPDATE hit SET sub_area = 99", (UNDO,)),
-        ("UPDATE hit SET total_damage = 'mycket'", (UNDO,)),
+        ("UPDATE bone SET sub_area = 99", EVERY),
+        ("UPDATE severed SET sub_area = -1", EVERY),
+        (f"UPDATE hit SET sub_area = {2 ** 31}", EVERY),  # typed, a sub-area is any 32-bit number
+        ("UPDATE hit SET total_damage = 'mycket'", EVERY),
         (f"UPDATE combatant SET strength = {2 ** 31}", EVERY),
         ("UPDATE combatant SET absorb3 = -5", EVERY),
         ("UPDATE combatant SET hits = -1", EVERY),
-        ("UPDATE combatant SET wound_lines = 0", (LOOP, UNDO)),  # fewer than its wound texts
-        ("UPDATE wound SET count = -1", (LOOP, STATUS, JSON)),
-        ("UPDATE hit SET knockback_kind = 7", (LOOP, STATUS, JSON)),
-        ("UPDATE combatant SET name = 'Anna' || char(27) || '[2J'", (LOOP, STATUS, JSON)),
-        ("UPDATE wound SET text = CAST(x'ff41' AS TEXT)", (LOOP, STATUS, JSON)),
+        ("UPDATE combatant SET wound_lines = 0", EVERY),  # fewer than its wound texts
+        ("UPDATE combatant SET hits = 5", EVERY),  # more than its hits
+        ("UPDATE wound SET count = -1", EVERY),
+        ("UPDATE hit SET knockback_kind = 7", EVERY),
+        ("UPDATE combatant SET name = 'Anna' || char(27) || '[2J'", EVERY),
+        ("UPDATE wound SET text = CAST(x'ff41' AS TEXT)", EVERY),
+        ("UPDATE wound SET text = 'Två' || char(10) || 'rader'", EVERY),
+        # A hit number beyond what JSON holds as a number, with its rows: the first hit's kept
+        # in place of the second.
+        ("DELETE FROM wound WHERE hit = 2; DELETE FROM bone WHERE hit = 2; DELETE FROM severed WHERE hit = 2;"
+         f" UPDATE hit SET id = {2 ** 63 - 1} WHERE id = 2; UPDATE combatant SET"
+         " wound_lines = (SELECT count(*) FROM wound), broken_bones = (SELECT count(*) FROM bone),"
+         " severed_parts = (SELECT count(*) FROM severed)", EVERY),
+        ("INSERT INTO bone VALUES (1, 12, ''); UPDATE combatant SET broken_bones = broken_bones + 1", EVERY),
+        ("INSERT INTO wound VALUES (7, 'Köttsår.', 1); UPDATE combatant SET wound_lines = wound_lines + 1",
+         EVERY),  # of a hit that is not there
+        ("INSERT INTO hit SELECT 9, 7, seed, sub_area, total_damage, reduced_damage, trauma, pain, bleed_rate,"
+         " knockback_kind, knockback_metres, record, abridged FROM hit WHERE id = 1", EVERY),  # of nobody
+        ("ALTER TABLE wound DROP COLUMN count", EVERY),
+        # A file in the rollback journal: refused before it is switched to WAL.
+        ("PRAGMA journal_mode = DELETE; UPDATE combatant SET absorb3 = -5", EVERY),
     ]
 
     def test_a_value_out_of_range_refuses_the_file_and_leaves_it_untouched(self):
@@ -544,7 +562,7 @@ class DamagedFiles(Folder):
             path = os.path.join(self.folder, f"skadad{number}.sqlite")
             shutil.copyfile(self.path, path)
             with closing(sqlite3.connect(path)) as db, db:
-                db.execute(change)
+                db.executescript(change)
             before = contents(path)
             for run in refused_by:
                 with self.subTest(change=change, run=run):
@@ -553,6 +571,8 @@ class DamagedFiles(Folder):
                     self.assertEqual((done.status, done.err.decode()),
                                      (8, f"skada: {path} är skadad och kan inte läsas. Filen lämnas orörd.\n"))
                     self.assertEqual(contents(path), before)
+                    self.assertEqual(sorted(os.listdir(self.folder)),
+                                     sorted(["strid.sqlite"] + [f"skadad{n}.sqlite" for n in range(number + 1)]))
 
 
 class ManyTerminals(Folder):
