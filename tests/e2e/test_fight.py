@@ -575,6 +575,149 @@ class DamagedFiles(Folder):
                                      sorted(["strid.sqlite"] + [f"skadad{n}.sqlite" for n in range(number + 1)]))
 
 
+BRAIN_DAMAGE = ("Hjärna: Rollspelersonens hjärna har skadats vilket kan ge upphov till extremt allvaliga "
+                "biverkningar.")
+MAY_SURVIVE = "Det finns dock en liten chans att rollpersonen överlever."
+
+
+class WhatItWritesItReadsBack(Folder):
+    """Hits that once left a fight the program could not read, undo or add up."""
+
+    def test_each_hit_reads_back_undoes_and_never_lowers_the_state(self):
+        # (answers after the name and strength, what the state then lists of the hit, the undo's
+        # line: sub-area, total damage, the hit's own tally)
+        cases = [
+            # The skull's row of two texts: each its own line of the state.
+            (["2", "5", "2", "2", "11", "1", "1"], [f"  Träff 1: {BRAIN_DAMAGE}", f"  Träff 1: {MAY_SURVIVE}"],
+             "Skalle, total skada 11, Trauma: 44  Smärta: 6  Blödningstakt: 2"),
+            # No sub-area of the body, typed at the location question, typed as a sub-area, or
+            # the draw of an area without a table: an empty tally.
+            (["1", "1", "27", "2", "20", "1", "1"], [], "FEL!!!!!!!, total skada 20, Trauma: 0  Smärta: 0  Blödningstakt: 0"),
+            (["1", "1", "5", "99", "2", "20", "1", "1"], [],
+             "FEL!!!!!!!, total skada 20, Trauma: 0  Smärta: 0  Blödningstakt: 0"),
+            (["1", "1", "5", "0", "2", "20", "1", "1"], [],
+             "FEL!!!!!!!, total skada 20, Trauma: 0  Smärta: 0  Blödningstakt: 0"),
+        ]
+        for number, (answers, listed, undone) in enumerate(cases):
+            with self.subTest(answers=answers):
+                self.path = os.path.join(self.folder, f"strid{number}.sqlite")
+                done = self.fight(["Anna", "10", "10", "2"] + answers + ["4"], "--seed", "0")
+                self.assertEqual((done.status, done.err), (0, b""))
+                self.assertIn("\nTräffen är sparad som träff 1.\n", done.text)
+                status = skada_run.run(EXE, [f"--fight={self.path}", "--status"])
+                self.assertEqual(status.status, 0, status.err)
+                self.assertEqual([line for line in status.text.split("\n") if line.startswith("  Träff ")], listed)
+                undo = skada_run.run(EXE, [f"--fight={self.path}", "--undo", "Anna"])
+                self.assertEqual((undo.status, undo.err, undo.text), (0, b"", f"Ångrad: träff 1 mot Anna, {undone}\n"))
+
+    def test_a_blow_the_armour_takes_whole_adds_nothing(self):
+        first = self.fight(["Anna", "10", "10", "2"] + HIT + ["4"], "--seed", "1")
+        self.assertEqual(first.status, 0, first.err)
+        before = skada_run.run(EXE, [f"--fight={self.path}", "--status"]).text.split("\n")[1]
+        # Absorption 50 against a damage of 10, and the most absorption against a damage of 1.
+        for absorption, damage in (("50", "10"), ("2147483647", "1")):
+            with self.subTest(absorption=absorption):
+                done = self.fight(["1", "1", "1", "5", "12", "1", absorption, damage, "1", "1", "4"], "--seed", "2")
+                self.assertEqual(done.status, 0, done.err)
+                report = done.text.split("Reducerad skada: ")[1]
+                self.assertEqual(int(report.split("\n")[0]), int(damage) - int(absorption))
+                self.assertIn("\nTrauma        : -", report)  # the hit's own report as the rules give it
+                self.assertIn(".\nRustningen tog hela slaget: inget lades till.\n\nAnna: ", done.text)
+                self.assertIn("\n" + before + "\n", done.text)
+                self.assertEqual(skada_run.run(EXE, [f"--fight={self.path}", "--status"]).text.split("\n")[1], before)
+        for _ in range(2):
+            self.assertEqual(skada_run.run(EXE, [f"--fight={self.path}", "--undo", "Anna"]).status, 0)
+        self.assertEqual(skada_run.run(EXE, [f"--fight={self.path}", "--status"]).text.split("\n")[1], before)
+
+
+class LooksAndFilesMadeWhole(Folder):
+    """What each run makes of a file that is missing, empty, a folder or damaged in its structure:
+    a look or an undo writes nothing, and leaves the folder as it found it."""
+    STATUS, JSON, UNDO, HIT_RUN = ("--status",), ("--status", "--json"), ("--undo", "Anna"), ()
+
+    def damaged_copy(self, path, damage):
+        earlier = os.path.join(self.folder, "hel.sqlite")
+        if not os.path.exists(earlier):
+            self.path = earlier
+            self.assertEqual(self.fight(["Anna", "10", "10", "2"] + HIT + ["1", "1"] + HIT + ["4"]).status, 0)
+        data = bytearray(contents(earlier))
+        damage(data)
+        with open(path, "wb") as file:
+            file.write(data)
+
+    def test_each_kind_of_file_in_each_run(self):
+        def half(data):
+            del data[len(data) // 2:]
+
+        def magic(data):
+            data[3] ^= 0x20  # "SQLite format 3" no more
+
+        def first_page(data):
+            data[100] = 0x2a  # the schema's page of no kind there is
+
+        missing = "skada: {} finns inte. Ingen strid är sparad där.\n"
+        not_a_fight = "skada: {} är ingen strid från skada. Filen lämnas orörd.\n"
+        damaged = "skada: {} är skadad och kan inte läsas. Filen lämnas orörd.\n"
+        nobody = "skada: ingen stridande heter Anna.\n"
+        cases = [
+            # what is there, the run, its status, its message on standard error, on standard output
+            ("missing", self.STATUS, 9, missing, ""),
+            ("missing", self.JSON, 9, missing, ""),
+            ("missing", self.UNDO, 9, missing, ""),
+            ("missing folder", self.STATUS, 9, missing, ""),
+            ("folder", self.STATUS, 3, not_a_fight, ""),
+            ("folder", self.UNDO, 3, not_a_fight, ""),
+            ("folder", self.HIT_RUN, 3, not_a_fight, ""),
+            ("empty", self.STATUS, 0, "", "Inga stridande än.\n"),
+            ("empty", self.JSON, 0, "", '{"record":"fight","version":1,"combatants":[]}\n'),
+            ("empty", self.UNDO, 7, nobody, ""),
+            (half, self.STATUS, 8, damaged, ""),
+            (half, self.UNDO, 8, damaged, ""),
+            (half, self.HIT_RUN, 8, damaged, ""),
+            (magic, self.STATUS, 3, not_a_fight, ""),
+            (magic, self.HIT_RUN, 3, not_a_fight, ""),
+            (first_page, self.STATUS, 8, damaged, ""),
+            (first_page, self.JSON, 8, damaged, ""),
+            (first_page, self.HIT_RUN, 8, damaged, ""),
+        ]
+        for number, (kind, args, status, message, out) in enumerate(cases):
+            with self.subTest(kind=getattr(kind, "__name__", kind), args=args):
+                path = os.path.join(self.folder, f"fil{number}.sqlite")
+                if kind == "missing folder":
+                    path = os.path.join(self.folder, "saknas", "strid.sqlite")
+                elif kind == "folder":
+                    os.mkdir(path)
+                elif kind == "empty":
+                    open(path, "wb").close()
+                elif kind != "missing":
+                    self.damaged_copy(path, kind)
+                folder_before = sorted(os.listdir(self.folder))
+                before = contents(path) if os.path.isfile(path) else None
+                answers = "".join(a + "\n" for a in ["Anna", "10", "10", "2"] + HIT + ["4"]) if not args else ""
+                done = skada_run.run(EXE, [f"--fight={path}", *args], answers)
+                self.assertEqual((done.status, done.err.decode()), (status, message.format(path)))
+                if args:
+                    self.assertEqual(done.text, out)
+                self.assertNotIn("Träffen är sparad", done.text)
+                self.assertEqual(sorted(os.listdir(self.folder)), folder_before)
+                self.assertEqual(contents(path) if os.path.isfile(path) else None, before)
+
+    def test_an_empty_file_is_a_new_fight_to_a_hit(self):
+        open(self.path, "wb").close()
+        done = self.fight(["Anna", "10", "10", "2"] + HIT + ["4"])
+        self.assertEqual((done.status, done.err), (0, b""))
+        self.assertEqual(skada_run.run(EXE, [f"--fight={self.path}", "--status"]).text.split("\n")[0], "Anna: 1 träff")
+
+    def test_a_look_at_a_fight_leaves_the_folder_as_it_found_it(self):
+        self.assertEqual(self.fight(["Anna", "10", "10", "2"] + HIT + ["4"]).status, 0)
+        self.assertEqual(os.listdir(self.folder), ["strid.sqlite"])  # made whole, then named
+        before = contents(self.path)
+        for args in (self.STATUS, self.JSON):
+            self.assertEqual(skada_run.run(EXE, [f"--fight={self.path}", *args]).status, 0)
+            self.assertEqual(os.listdir(self.folder), ["strid.sqlite"])
+            self.assertEqual(contents(self.path), before)
+
+
 class ManyTerminals(Folder):
     def test_eight_processes_add_a_hundred_hits_each_to_a_new_fight(self):
         children = [subprocess.Popen([EXE, f"--fight={self.path}"], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
