@@ -341,6 +341,7 @@ class FightLoop {
     console_.out.flush();  // the report is on the screen before the wait for the disk
     if ((failure = store_.save(saved, number)) != StoreStatus::ok) return std::nullopt;
     console_.out.text("\nTräffen är sparad som träff " + std::to_string(number) + ".\n");
+    // A blow weaker than the armour: its report's tally is below zero, and the state takes none of it.
     const WoundTally added = addedToState(saved.tally);
     if (added.trauma == 0 && added.pain == 0 && added.bleedRate == 0 &&
         (saved.tally.trauma < 0 || saved.tally.pain < 0 || saved.tally.bleedRate < 0)) {
@@ -538,7 +539,8 @@ int runFight(std::span<const std::string_view> arguments, ProgramStreams streams
   if (options.status && options.undo) return usage(streams.err, "--status och --undo går inte tillsammans.");
   if (!options.named) {
     options.path = defaultPath();
-    if (!options.status) {  // the data folder is the program's to make; a named file's folder is not
+    // The data folder is the program's to make, for a hit (a named file's folder is not).
+    if (!options.status && !options.undo) {
       std::error_code ignored;
       std::filesystem::create_directories(std::filesystem::path(options.path).parent_path(), ignored);
     }
@@ -547,7 +549,8 @@ int runFight(std::span<const std::string_view> arguments, ProgramStreams streams
   if (options.undo) {  // only a fight there is: an undo neither creates a file nor writes into an empty one
     std::unique_ptr<FightStore> store;
     const StoreStatus status = FightStore::openExisting(options.path, store);
-    return status == StoreStatus::ok ? undoNamed(options, streams, *store) : cannotUse(streams.err, options.path, status);
+    return status == StoreStatus::ok ? undoNamed(options, streams, *store)
+                                     : cannotUse(streams.err, options.path, status);
   }
 
   std::error_code error;

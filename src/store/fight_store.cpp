@@ -374,7 +374,8 @@ int verified(sqlite3* db, bool keepsSums) {
   std::map<std::int64_t, Sums> kept;
   if (result == SQLITE_OK) {
     Statement people(db, "SELECT id, name, strength, toughness, absorb1, absorb2, absorb3, absorb4, absorb5, absorb6,"
-                         " absorb7" + (keepsSums ? ", " + std::string(kSumColumns) : std::string()) + " FROM combatant");
+                         " absorb7" +
+                             (keepsSums ? ", " + std::string(kSumColumns) : std::string()) + " FROM combatant");
     result = everyRow(people, [&] {
       Combatant c;
       readDefender(people, 2, c);
@@ -385,7 +386,8 @@ int verified(sqlite3* db, bool keepsSums) {
   if (result == SQLITE_OK) {
     Statement hits(db, "SELECT hit.id, hit.seed, hit.sub_area, hit.total_damage, hit.reduced_damage, hit.trauma,"
                        " hit.pain, hit.bleed_rate, hit.knockback_kind, hit.knockback_metres, hit.abridged,"
-                       " typeof(hit.record), combatant.id IS NULL FROM hit LEFT JOIN combatant ON combatant.id = hit.combatant");
+                       " typeof(hit.record), combatant.id IS NULL"
+                       " FROM hit LEFT JOIN combatant ON combatant.id = hit.combatant");
     result = everyRow(hits, [&] {
       hits.between(0, 1, kMostRows);
       hits.nullOrBetween(1, 0, UINT32_MAX);
@@ -414,7 +416,8 @@ int verified(sqlite3* db, bool keepsSums) {
     });
   }
   if (result == SQLITE_OK) {
-    Statement wounds(db, "SELECT wound.text, wound.count, hit.id IS NULL FROM wound LEFT JOIN hit ON hit.id = wound.hit");
+    Statement wounds(db,
+                     "SELECT wound.text, wound.count, hit.id IS NULL FROM wound LEFT JOIN hit ON hit.id = wound.hit");
     result = everyRow(wounds, [&] {
       wounds.between(1, 1, kMostRows);
       return textFault(wounds.text(0)) == TextFault::none && wounds.integer(2) == 0;
@@ -455,7 +458,11 @@ StoreStatus createWhole(const std::string& path) {
   unsigned char noise[8];
   sqlite3_randomness(sizeof noise, noise);
   std::string made = path + ".ny-";
-  for (const unsigned char byte : noise) made += "0123456789abcdef"[byte >> 4], made += "0123456789abcdef"[byte & 15];
+  constexpr std::string_view kHex = "0123456789abcdef";
+  for (const unsigned char byte : noise) {
+    made += kHex[byte >> 4];
+    made += kHex[byte & 15];
+  }
   sqlite3* db = nullptr;
   int result = sqlite3_open_v2(made.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (result == SQLITE_OK) result = execute(db, "BEGIN IMMEDIATE");
