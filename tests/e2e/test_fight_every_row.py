@@ -160,6 +160,8 @@ class EveryRowOfAFight(unittest.TestCase):
                 report = as_printed(fight.strike(who + strike.answers(damage_type), strike))
                 number = re.search(r"\nTräffen är sparad som träff (\d+)\.\n", report)
                 self.assertIsNotNone(number, report[-1500:])
+                self.assertEqual(int(number.group(1)), len(hits) + 1, report)
+                self.assertEqual(report.count(f"Träffen mot {name}\n"), 1, report)
                 tally = tuple(int(v) for _, v in TALLY.findall(report))
                 self.assertEqual(len(tally), 3, report)
                 # Nothing below zero is added, and the screen says when the armour took it all.
