@@ -772,11 +772,32 @@ class Killed(Folder):
                                    "coalesce(json_extract(record, '$.wounds.tally.trauma'), 0) = CAST(trauma AS INTEGER) AND "
                                    "json_type(record, '$.knockback') IS NOT NULL").fetchone()[0]
             self.assertIn(now - stored, (announced, announced + 1))
+            # Whatever the kill left under the name, every run reads it as a fight.
+            look = skada_run.run(EXE, [f"--fight={self.path}", "--status"])
+            self.assertEqual((look.status, look.err), (0, b"") if os.path.exists(self.path) else
+                             (9, f"skada: {self.path} finns inte. Ingen strid är sparad där.\n".encode()))
             self.assertEqual(whole, now, db_rows(self.path))
             if now:
                 assert_sums_kept(self, self.path)
             stored = now
         print(f"\n{kills} kills, {stored} hits stored, {announced_total} announced", file=sys.stderr)
+
+    def test_a_kill_while_the_file_is_made_leaves_none_or_a_whole_one(self):
+        for number, delay in enumerate([0.0, 0.001, 0.002, 0.003, 0.005, 0.008, 0.012, 0.02] * 3):
+            path = os.path.join(self.folder, f"ny{number}.sqlite")
+            child = subprocess.Popen([EXE, f"--fight={path}"], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL)
+            time.sleep(delay)
+            child.send_signal(signal.SIGKILL)
+            child.wait()
+            child.stdin.close()
+            with self.subTest(delay=delay):
+                look = skada_run.run(EXE, [f"--fight={path}", "--status"])
+                self.assertIn((look.status, look.err), [(0, b""), (9, f"skada: {path} finns inte. Ingen strid är"
+                                                                       " sparad där.\n".encode())])
+                hit = skada_run.run(EXE, [f"--fight={path}"], hits_input("K", 1))
+                self.assertEqual((hit.status, hit.err), (0, b""))
+                self.assertEqual(skada_run.run(EXE, [f"--fight={path}", "--status"]).text.split("\n")[0], "K: 1 träff")
 
     def new(self):
         if not os.path.exists(self.path):
