@@ -27,6 +27,7 @@ SCHEMA_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..
 with open(SCHEMA_FILE, encoding="utf-8") as schema_file:
     VALIDATOR = jsonschema.Draft202012Validator(json.load(schema_file))
 
+ASKED = None  # in a hit's answers: the roll asked there, answered when it is asked
 DAMAGE_TYPES = {"1": "hugg", "2": "kross", "3": "stick"}
 STRENGTH = 10
 WHAT_NEXT = "4: Avsluta\n"
@@ -67,6 +68,8 @@ class Strike:
             return self.wound_face
         if purpose == "organ":
             return self.organ_face
+        if purpose == "delområde":
+            return 10  # a draw of 0
         if not open_ended:
             return 1
         return 1000 if self.breaks else count
@@ -106,9 +109,16 @@ class Fight:
         return text.decode()
 
     def strike(self, answers, strike):
-        """The report of one hit from its first question to the question of what next."""
-        self.send(answers)
+        """The report of one hit from its first question to the question of what next. The answers
+        after a roll asked while the questions are put wait for it: typed ahead, the roll would
+        take one of them and its own answer would fall to a later question."""
         report = ""
+        while ASKED in answers:
+            self.send(answers[:answers.index(ASKED)])
+            answers = answers[answers.index(ASKED) + 1:]
+            report += self.until(lambda t: DICE_PROMPT.search(t) is not None)
+            self.send([str(strike.die(False, 10, DICE_PROMPT.search(report).group(3)))])
+        self.send(answers)
         while True:
             report += self.until(lambda t: t.endswith(WHAT_NEXT) or DICE_PROMPT.search(t) is not None)
             if report.endswith(WHAT_NEXT):
@@ -131,7 +141,7 @@ def every_row(fight):
     yield from (Strike(["5", "15"], wound_face=fight.organ_row, organ_face=face) for face in range(1, 11))
     strikes = [Strike([location]) for location in ("27", "0", "-3", "2147483647")]
     strikes += [Strike(["5", typed]) for typed in ("99", "0", "-2147483648")]
-    strikes += [Strike(["4", "9", "10"])]  # an area without a table: the sub-area is the draw, 0
+    strikes += [Strike(["4", "9", ASKED])]  # an area without a table: the sub-area is the draw, 0
     strikes += [Strike(["5", "12"], damage="1", armour=("1", "2147483647")),  # the least reduced damage
                 Strike(["5", "2"], damage="9", armour=("1", "50"))]
     yield from strikes
