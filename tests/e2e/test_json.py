@@ -1,4 +1,4 @@
-#!/usr/bin/python3
+#!/usr/bin/env python3
 """skada --json: the record of one hit and of the odds of many, checked against the console's own
 report and summary, and against the published schema.
 
