@@ -76,9 +76,16 @@ class DebianPackage(unittest.TestCase):
         program = os.path.join(root, "usr", "bin", "skada")
         version = subprocess.run([program, "--version"], capture_output=True, text=True, timeout=30)
         self.assertTrue(version.stdout.startswith("skada "))
-        status = subprocess.run([program, f"--fight={os.path.join(self.out, 'strid.sqlite')}", "--status"],
-                                capture_output=True, text=True, timeout=30)
+        # One hit on a new combatant (name, strength, toughness, no armour, a cut of 40 to the left
+        # hand), then no more, and the state read back.
+        fight = f"--fight={os.path.join(self.out, 'strid.sqlite')}"
+        answers = "".join(answer + "\n" for answer in
+                          ["Anna", "10", "10", "2", "1", "1", "5", "12", "2", "40", "1", "1", "4"])
+        hit = subprocess.run([program, fight, "--seed=1"], input=answers, capture_output=True, text=True, timeout=30)
+        self.assertEqual(hit.returncode, 0, hit.stderr)
+        status = subprocess.run([program, fight, "--status"], capture_output=True, text=True, timeout=30)
         self.assertEqual(status.returncode, 0, status.stderr)
+        self.assertIn("Anna: 1 träff", status.stdout)
 
     @unittest.skipIf(shutil.which("lintian") is None, "lintian is not installed: the package is not checked by it")
     def test_debians_own_check_finds_no_error(self):
