@@ -11,16 +11,19 @@
 //           five bytes a line, so no damage reaches the millions that take seconds to report)
 //   the rest: the file's bytes
 //
-// Besides the sanitizers' findings, each run must satisfy:
-// - nothing the program prints holds a control byte but the line break, nor anything but UTF-8;
-// - a look (--status, with or without --json) leaves the folder as it found it, byte for byte;
-// - a run that refuses the file (a status of 3 or more, but 7, nothing to undo) leaves the folder
-//   as it found it, unless it said a hit was saved first;
-// - --status --json prints one document that fits the schema file's fight state, and refuses
-//   where --status refuses;
-// - what the program wrote it reads back: where the fight was readable before, a saved hit
-//   leaves it readable, the hit just saved can be undone (in the loop or by name), and a hit and
-//   its undo on a combatant already in the fight leave its --status --json as it was.
+// Besides the sanitizers' findings, each run must satisfy (the invariant's name in brackets):
+// - [plain-output] nothing the program prints holds a control byte but the line break, DEL, a C1
+//   control, or anything but UTF-8;
+// - [look-writes] a look (--status, with or without --json) leaves the folder as it found it,
+//   byte for byte, side files included;
+// - [refusal-writes] a run that refuses the file (a status of 3 or more, but 7, nothing to undo)
+//   leaves the folder as it found it, unless it said a hit was saved first;
+// - [json-schema] --status --json prints one line, one document that fits the schema file's fight
+//   state; [modes-agree] it refuses where --status refuses, and only there;
+// - what the program wrote it reads back: [read-back] where the fight was readable before, it is
+//   after a saved hit and after its undo; [undo-saved-hit] the hit just saved can be undone, in
+//   the loop or by name; [undo-restores] a hit and its undo on a combatant already in the fight
+//   leave its --status --json as it was.
 #include <unistd.h>
 
 #include <cstddef>
@@ -93,6 +96,15 @@ Layout layoutOf(std::string_view bytes) {
 [[noreturn]] void fail(const std::string& what) {
   std::fprintf(stderr, "fight fuzzer: %s\n", what.c_str());
   std::abort();
+}
+
+// A broken invariant, by its name: fails the run, unless SKADA_FIGHT_FUZZ_TOLERATE lists the name
+// (comma-separated), which lets a run look past a fault known and not yet mended.
+void broken(std::string_view invariant, const std::string& what) {
+  const char* tolerated = std::getenv("SKADA_FIGHT_FUZZ_TOLERATE");
+  const std::string list = "," + std::string(tolerated != nullptr ? tolerated : "") + ",";
+  if (list.find("," + std::string(invariant) + ",") != std::string::npos) return;
+  fail("[" + std::string(invariant) + "] " + what);
 }
 
 // The folder of this process's fights, made once, in memory where the system has it.
@@ -191,14 +203,15 @@ Run runProgram(const std::string& mode, std::vector<std::string> arguments, cons
   run.struck = gameMaster.struck();
   if (run.status == skada::kExitUsage) fail(mode + ": the harness's command line was refused: " + run.err.text);
   for (const auto& [name, text] : {std::pair{"standard output", &run.out.text}, std::pair{"standard error", &run.err.text}}) {
-    if (const std::string problem = unplain(*text); !problem.empty()) fail(mode + ": " + problem + " reached " + name);
+    if (const std::string problem = unplain(*text); !problem.empty()) broken("plain-output", mode + ": " + problem + " reached " + name);
   }
   const bool look = mode.starts_with("--status");
   const bool saidSaved = run.out.text.find("Träffen är sparad som träff ") != std::string::npos;
   if (look || (refused(run.status) && !saidSaved)) {
     const std::string changed = skada::fuzzing::firstDifference(before, skada::fuzzing::snapshot(folder()));
     if (!changed.empty()) {
-      fail(mode + " (exit " + std::to_string(run.status) + "): " + changed + (look ? " by a look" : " by a refusal"));
+      broken(look ? "look-writes" : "refusal-writes", mode + " (exit " + std::to_string(run.status) + "): " + changed);
+      skada::fuzzing::restore(folder(), before);  // where the change is tolerated
     }
   }
   return run;
@@ -208,16 +221,17 @@ Run runProgram(const std::string& mode, std::vector<std::string> arguments, cons
 std::optional<json> statusDocument(const std::string& path, int textStatus) {
   const Run run = runProgram("--status --json", {"--fight=" + path, "--status", "--json"});
   if (run.status != textStatus && (run.status == 0 || textStatus == 0)) {
-    fail("--status gave exit " + std::to_string(textStatus) + " but --status --json exit " + std::to_string(run.status));
+    broken("modes-agree", "--status gave exit " + std::to_string(textStatus) + " but --status --json exit " + std::to_string(run.status));
   }
   if (run.status != skada::kExitDone) return std::nullopt;
-  if (!run.out.text.ends_with("}\n") || run.out.text.find('\n') != run.out.text.size() - 1) {
-    fail("--status --json did not print one line");
+  const json document = json::parse(run.out.text, nullptr, false);
+  std::string problem = document.is_discarded() ? "not JSON" : fightSchema().problem(document);
+  if (problem.empty() && (!run.out.text.ends_with("}\n") || run.out.text.find('\n') != run.out.text.size() - 1)) {
+    problem = "not one line";
   }
-  json document = json::parse(run.out.text, nullptr, false);
-  if (document.is_discarded()) fail("--status --json printed what is not JSON");
-  if (const std::string problem = fightSchema().problem(document); !problem.empty()) {
-    fail("--status --json outside its schema: " + problem);
+  if (!problem.empty()) {
+    broken("json-schema", "--status --json printed a document outside its schema: " + problem);
+    return std::nullopt;
   }
   return document;
 }
@@ -268,25 +282,26 @@ void fightWith(const Layout& layout) {
   const std::optional<std::string> saved = savedAs(hit);
   if (saved && layout.undoInTheLoop &&
       hit.out.text.find("Ångrad: träff " + *saved + " mot ") == std::string::npos) {
-    fail("a hit saved as hit " + *saved + " could not be undone in the loop (exit " + std::to_string(hit.status) + ")");
+    broken("undo-saved-hit", "a hit saved as hit " + *saved + " could not be undone in the loop (exit " + std::to_string(hit.status) + ")");
   }
   if (saved && before) {
     const Run afterHit = runProgram("--status", {fight, "--status"});
     const std::optional<json> after = statusDocument(path.string(), afterHit.status);
-    if (!after) fail("a fight readable before a hit was refused after it saved hit " + *saved);
-    if (layout.undoInTheLoop && existing && *after != *before) fail("a hit and its undo in the loop changed the state");
+    if (!after) broken("read-back", "a fight readable before a hit was refused after it saved hit " + *saved);
+    if (after && layout.undoInTheLoop && existing && *after != *before) broken("undo-restores", "a hit and its undo in the loop changed the state");
   }
 
   const std::string undoName = !struck.empty() ? struck : !names.empty() ? names.front() : std::string(GameMaster::kNewName);
   if (!unplain(undoName).empty() || undoName.empty()) return;  // nothing a game master could type
   const Run undo = runProgram("--undo", {fight, "--undo", undoName});
   if (saved && !layout.undoInTheLoop && !undo.out.text.starts_with("Ångrad: träff " + *saved + " mot ")) {
-    fail("the hit just saved as hit " + *saved + " could not be undone by name (exit " + std::to_string(undo.status) + ")");
+    broken("undo-saved-hit", "the hit just saved as hit " + *saved + " could not be undone by name (exit " + std::to_string(undo.status) + ")");
   }
   if (saved && !layout.undoInTheLoop && before && existing) {
     const Run afterUndo = runProgram("--status", {fight, "--status"});
     const std::optional<json> after = statusDocument(path.string(), afterUndo.status);
-    if (!after || *after != *before) fail("a hit and its undo by name changed the state");
+    if (!after) broken("read-back", "a fight readable before a hit was refused after its undo by name");
+    if (after && *after != *before) broken("undo-restores", "a hit and its undo by name changed the state");
   }
 }
 
