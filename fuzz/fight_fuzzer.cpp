@@ -26,6 +26,7 @@
 //   leave its --status --json as it was.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -43,6 +44,7 @@
 
 #include "folder_snapshot.hpp"
 #include "game_master.hpp"
+#include "plain_text.hpp"
 #include "program/command_line.hpp"
 #include "program/fight.hpp"
 #include "schema_check.hpp"
@@ -54,6 +56,7 @@ using nlohmann::json;
 using skada::fuzzing::FolderSnapshot;
 using skada::fuzzing::GameMaster;
 using skada::fuzzing::KeptSink;
+using skada::fuzzing::unplain;
 
 constexpr std::size_t kHeader = 4;
 constexpr std::size_t kLongestAnswer = 5;
@@ -148,30 +151,6 @@ std::vector<std::string> namesIn(const fs::path& path) {
   }
   sqlite3_close(db);
   return names;
-}
-
-// Where a printed text breaks the terminal: a control byte but the line break, DEL, a C1 control,
-// or bytes that are not UTF-8. Empty when it is plain.
-std::string unplain(std::string_view text) {
-  for (std::size_t i = 0; i < text.size();) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if ((c < 0x20 && c != '\n') || c == 0x7f) return "the control byte " + std::to_string(c);
-    const std::size_t length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (length == 0 || i + length > text.size()) return "bytes that are not UTF-8";
-    std::uint32_t point = length == 1 ? c : c & (0x7fu >> length);
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next >> 6) != 2) return "bytes that are not UTF-8";
-      point = point << 6 | (next & 0x3fu);
-    }
-    constexpr std::uint32_t kShortest[5] = {0, 0, 0x80, 0x800, 0x10000};
-    if (point < kShortest[length] || point > 0x10ffff || (point >= 0xd800 && point <= 0xdfff)) {
-      return "bytes that are not UTF-8";
-    }
-    if (point >= 0x80 && point < 0xa0) return "a C1 control character";
-    i += length;
-  }
-  return {};
 }
 
 struct Run {
