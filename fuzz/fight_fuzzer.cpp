@@ -24,6 +24,7 @@
 //   after a saved hit and after its undo; [undo-saved-hit] the hit just saved can be undone, in
 //   the loop or by name; [undo-restores] a hit and its undo on a combatant already in the fight
 //   leave its --status --json as it was.
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,14 +34,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
-
-#include <nlohmann/json.hpp>
-#include <sqlite3.h>
 
 #include "folder_snapshot.hpp"
 #include "game_master.hpp"
@@ -117,7 +116,10 @@ const fs::path& folder() {
     const fs::path base = fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::temp_directory_path(error);
     std::string name = (base / "skada-fight-fuzz-XXXXXX").string();
     if (mkdtemp(name.data()) == nullptr) fail("cannot make a folder for the fights");
-    std::atexit([] { std::error_code ignored; fs::remove_all(folder(), ignored); });
+    std::atexit([] {
+      std::error_code ignored;
+      fs::remove_all(folder(), ignored);
+    });
     return fs::path(name);
   }();
   return made;
@@ -181,8 +183,11 @@ Run runProgram(const std::string& mode, std::vector<std::string> arguments, cons
   run.status = skada::runProgram(views, streams, 0);
   run.struck = gameMaster.struck();
   if (run.status == skada::kExitUsage) fail(mode + ": the harness's command line was refused: " + run.err.text);
-  for (const auto& [name, text] : {std::pair{"standard output", &run.out.text}, std::pair{"standard error", &run.err.text}}) {
-    if (const std::string problem = unplain(*text); !problem.empty()) broken("plain-output", mode + ": " + problem + " reached " + name);
+  for (const auto& [name, text] :
+       {std::pair{"standard output", &run.out.text}, std::pair{"standard error", &run.err.text}}) {
+    if (const std::string problem = unplain(*text); !problem.empty()) {
+      broken("plain-output", mode + ": " + problem + " reached " + name);
+    }
   }
   const bool look = mode.starts_with("--status");
   const bool saidSaved = run.out.text.find("Träffen är sparad som träff ") != std::string::npos;
@@ -200,7 +205,8 @@ Run runProgram(const std::string& mode, std::vector<std::string> arguments, cons
 std::optional<json> statusDocument(const std::string& path, int textStatus) {
   const Run run = runProgram("--status --json", {"--fight=" + path, "--status", "--json"});
   if (run.status != textStatus && (run.status == 0 || textStatus == 0)) {
-    broken("modes-agree", "--status gave exit " + std::to_string(textStatus) + " but --status --json exit " + std::to_string(run.status));
+    broken("modes-agree", "--status gave exit " + std::to_string(textStatus) + " but --status --json exit " +
+                              std::to_string(run.status));
   }
   if (run.status != skada::kExitDone) return std::nullopt;
   const json document = json::parse(run.out.text, nullptr, false);
@@ -243,12 +249,17 @@ void fightWith(const Layout& layout) {
   const Run status = runProgram("--status", {fight, "--status"});
   const std::optional<json> before = statusDocument(path.string(), status.status);
 
-  Answers answers{.combatant = std::string(GameMaster::kNewName), .lines = layout.answers, .undoFirst = layout.undoInTheLoop};
-  if (layout.pick == Pick::byNumber) answers.combatant = std::to_string(names.empty() ? 1 : layout.which % names.size() + 1);
+  Answers answers{
+      .combatant = std::string(GameMaster::kNewName), .lines = layout.answers, .undoFirst = layout.undoInTheLoop};
+  if (layout.pick == Pick::byNumber) {
+    answers.combatant = std::to_string(names.empty() ? 1 : layout.which % names.size() + 1);
+  }
   if (layout.pick == Pick::byName && !names.empty()) answers.combatant = names[layout.which % names.size()];
   std::vector<std::string> hitCommand = {fight};
-  if (layout.ownDice) hitCommand.push_back("--manual-dice");
-  else hitCommand.insert(hitCommand.end(), {"--seed", std::to_string(layout.seed)});
+  if (layout.ownDice)
+    hitCommand.push_back("--manual-dice");
+  else
+    hitCommand.insert(hitCommand.end(), {"--seed", std::to_string(layout.seed)});
   const Run hit = runProgram("a hit", hitCommand, answers);
 
   // The name of the combatant struck: as typed, or the name of the number typed.
@@ -259,28 +270,45 @@ void fightWith(const Layout& layout) {
   }
   const bool existing = !struck.empty() && std::find(names.begin(), names.end(), struck) != names.end();
   const std::optional<std::string> saved = savedAs(hit);
-  if (saved && layout.undoInTheLoop &&
-      hit.out.text.find("Ångrad: träff " + *saved + " mot ") == std::string::npos) {
-    broken("undo-saved-hit", "a hit saved as hit " + *saved + " could not be undone in the loop (exit " + std::to_string(hit.status) + ")");
+  auto undid = [&](const Run& run) {
+    return saved && run.out.text.find("Ångrad: träff " + *saved + " mot ") != std::string::npos;
+  };
+  // What a hit and its undo changed in the state of a combatant already in the fight: nothing.
+  auto checkRestored = [&](const std::string& how) {
+    const Run look = runProgram("--status", {fight, "--status"});
+    const std::optional<json> after = statusDocument(path.string(), look.status);
+    if (!after) broken("read-back", "a fight readable before a hit was refused after " + how);
+    if (after && existing && *after != *before) {
+      broken("undo-restores", "a hit and " + how + " changed the state: " + json::diff(*before, *after).dump());
+    }
+  };
+  if (saved && layout.undoInTheLoop && !undid(hit)) {
+    broken("undo-saved-hit", "a hit saved as hit " + *saved + " could not be undone in the loop (exit " +
+                                 std::to_string(hit.status) + ")");
   }
   if (saved && before) {
-    const Run afterHit = runProgram("--status", {fight, "--status"});
-    const std::optional<json> after = statusDocument(path.string(), afterHit.status);
-    if (!after) broken("read-back", "a fight readable before a hit was refused after it saved hit " + *saved);
-    if (after && layout.undoInTheLoop && existing && *after != *before) broken("undo-restores", "a hit and its undo in the loop changed the state");
+    if (layout.undoInTheLoop && undid(hit)) {
+      checkRestored("its undo in the loop");
+    } else {
+      const Run look = runProgram("--status", {fight, "--status"});
+      if (!statusDocument(path.string(), look.status)) {
+        broken("read-back", "a fight readable before a hit was refused after it saved hit " + *saved);
+      }
+    }
   }
 
-  const std::string undoName = !struck.empty() ? struck : !names.empty() ? names.front() : std::string(GameMaster::kNewName);
+  const std::string undoName = !struck.empty()  ? struck
+                               : !names.empty() ? names.front()
+                                                : std::string(GameMaster::kNewName);
   if (!unplain(undoName).empty() || undoName.empty()) return;  // nothing a game master could type
   const Run undo = runProgram("--undo", {fight, "--undo", undoName});
-  if (saved && !layout.undoInTheLoop && !undo.out.text.starts_with("Ångrad: träff " + *saved + " mot ")) {
-    broken("undo-saved-hit", "the hit just saved as hit " + *saved + " could not be undone by name (exit " + std::to_string(undo.status) + ")");
-  }
-  if (saved && !layout.undoInTheLoop && before && existing) {
-    const Run afterUndo = runProgram("--status", {fight, "--status"});
-    const std::optional<json> after = statusDocument(path.string(), afterUndo.status);
-    if (!after) broken("read-back", "a fight readable before a hit was refused after its undo by name");
-    if (after && *after != *before) broken("undo-restores", "a hit and its undo by name changed the state");
+  if (saved && !layout.undoInTheLoop) {
+    if (!undid(undo) || !undo.out.text.starts_with("Ångrad: ")) {
+      broken("undo-saved-hit", "the hit just saved as hit " + *saved + " could not be undone by name (exit " +
+                                   std::to_string(undo.status) + ")");
+    } else if (before) {
+      checkRestored("its undo by name");
+    }
   }
 }
 

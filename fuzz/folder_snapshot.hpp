@@ -46,7 +46,8 @@ inline std::string firstDifference(const FolderSnapshot& before, const FolderSna
 // next run starts from the folder the input made.
 inline void restore(const std::filesystem::path& folder, const FolderSnapshot& entries) {
   std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) std::filesystem::remove_all(entry.path(), error);
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+    std::filesystem::remove_all(entry.path(), error);
   for (const auto& [name, content] : entries) {  // a folder's name sorts before its entries'
     if (content.starts_with("file:")) {
       std::ofstream(folder / name, std::ios::binary).write(content.data() + 5, std::streamsize(content.size() - 5));

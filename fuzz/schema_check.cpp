@@ -12,9 +12,11 @@ namespace {
 using nlohmann::json;
 
 // What the checker understands; "description" and "title" say nothing about a document.
-const std::set<std::string> kKeywords = {"type",  "required", "additionalProperties", "properties", "items",
-                                         "const", "enum",     "oneOf",                "$ref",       "minimum",
-                                         "maximum", "minLength", "pattern",           "description", "title"};
+const std::set<std::string> kKeywords = {"type",       "required",    "additionalProperties",
+                                         "properties", "items",       "const",
+                                         "enum",       "oneOf",       "$ref",
+                                         "minimum",    "maximum",     "minLength",
+                                         "pattern",    "description", "title"};
 
 [[noreturn]] void unreadable(const std::string& what) {
   std::fprintf(stderr, "fight fuzzer: the schema file %s\n", what.c_str());
@@ -25,7 +27,9 @@ __extension__ typedef __int128 Wide;
 
 // A JSON number against a bound, exactly where both are whole numbers of 64 bits.
 int compare(const json& number, const json& bound) {
-  auto wide = [](const json& n) { return n.is_number_unsigned() ? Wide(n.get<std::uint64_t>()) : Wide(n.get<std::int64_t>()); };
+  auto wide = [](const json& n) {
+    return n.is_number_unsigned() ? Wide(n.get<std::uint64_t>()) : Wide(n.get<std::int64_t>());
+  };
   if (number.is_number_integer() && bound.is_number_integer()) {
     const Wide a = wide(number), b = wide(bound);
     return a < b ? -1 : a > b ? 1 : 0;
@@ -38,7 +42,8 @@ bool hasType(const json& value, const std::string& type) {
   if (type == "integer") {
     if (value.is_number_integer()) return true;
     // A number with no fraction is an integer to a schema, whatever its spelling.
-    return value.is_number_float() && std::isfinite(value.get<double>()) && std::floor(value.get<double>()) == value.get<double>();
+    return value.is_number_float() && std::isfinite(value.get<double>()) &&
+           std::floor(value.get<double>()) == value.get<double>();
   }
   if (type == "number") return value.is_number();
   if (type == "string") return value.is_string();
@@ -59,7 +64,8 @@ std::size_t characters(const std::string& text) {
 }  // namespace
 
 SchemaCheck::SchemaCheck(json schema, const std::string& definition) : schema_(std::move(schema)) {
-  if (!schema_.contains("$defs") || !schema_["$defs"].contains(definition)) unreadable("has no definition " + definition);
+  if (!schema_.contains("$defs") || !schema_["$defs"].contains(definition))
+    unreadable("has no definition " + definition);
   root_ = &schema_["$defs"][definition];
   learn(*root_);
 }
@@ -96,13 +102,15 @@ std::string SchemaCheck::problem(const json& document) const { return check(docu
 std::string SchemaCheck::check(const json& value, const json& rule, const std::string& where) const {
   const std::string at = where.empty() ? "the document" : where;
   if (rule.contains("$ref")) {
-    if (std::string found = check(value, resolved(rule["$ref"].get<std::string>()), where); !found.empty()) return found;
+    if (std::string found = check(value, resolved(rule["$ref"].get<std::string>()), where); !found.empty())
+      return found;
   }
   if (rule.contains("type")) {
     const json& types = rule["type"];
     bool fits = false;
     if (types.is_string()) fits = hasType(value, types.get<std::string>());
-    for (const json& type : types.is_array() ? types : json::array()) fits = fits || hasType(value, type.get<std::string>());
+    for (const json& type : types.is_array() ? types : json::array())
+      fits = fits || hasType(value, type.get<std::string>());
     if (!fits) return at + " is not of type " + types.dump() + ": " + value.dump();
   }
   if (rule.contains("const") && value != rule["const"]) return at + " is not " + rule["const"].dump();
@@ -112,8 +120,10 @@ std::string SchemaCheck::check(const json& value, const json& rule, const std::s
     if (!listed) return at + " is none of " + rule["enum"].dump();
   }
   if (value.is_number()) {
-    if (rule.contains("minimum") && compare(value, rule["minimum"]) < 0) return at + " is below its minimum: " + value.dump();
-    if (rule.contains("maximum") && compare(value, rule["maximum"]) > 0) return at + " is above its maximum: " + value.dump();
+    if (rule.contains("minimum") && compare(value, rule["minimum"]) < 0)
+      return at + " is below its minimum: " + value.dump();
+    if (rule.contains("maximum") && compare(value, rule["maximum"]) > 0)
+      return at + " is above its maximum: " + value.dump();
   }
   if (value.is_string()) {
     const std::string& text = value.get_ref<const std::string&>();
@@ -144,7 +154,8 @@ std::string SchemaCheck::check(const json& value, const json& rule, const std::s
   }
   if (value.is_array() && rule.contains("items")) {
     for (std::size_t i = 0; i < value.size(); ++i) {
-      if (std::string found = check(value[i], rule["items"], where + "/" + std::to_string(i)); !found.empty()) return found;
+      if (std::string found = check(value[i], rule["items"], where + "/" + std::to_string(i)); !found.empty())
+        return found;
     }
   }
   if (rule.contains("oneOf")) {
@@ -152,10 +163,13 @@ std::string SchemaCheck::check(const json& value, const json& rule, const std::s
     std::string last;
     for (const json& choice : rule["oneOf"]) {
       std::string found = check(value, choice, where);
-      if (found.empty()) ++fitting;
-      else last = std::move(found);
+      if (found.empty())
+        ++fitting;
+      else
+        last = std::move(found);
     }
-    if (fitting != 1) return at + " fits " + std::to_string(fitting) + " of its choices, not one" + (fitting == 0 ? ": " + last : "");
+    if (fitting != 1)
+      return at + " fits " + std::to_string(fitting) + " of its choices, not one" + (fitting == 0 ? ": " + last : "");
   }
   return {};
 }
