@@ -136,6 +136,10 @@ EDITS = {
     "sums_hits_negative": ["UPDATE combatant SET hits = -1"],
     "sums_wound_lines_short": ["UPDATE combatant SET wound_lines = 0"],
     "sums_bones_more": ["UPDATE combatant SET broken_bones = 99"],
+    # A table of another shape under the fight's name: the hits not keyed by their number.
+    "hit_not_keyed_by_id": ["PRAGMA writable_schema = ON",
+                            "UPDATE sqlite_schema SET sql = replace(sql, 'id INTEGER PRIMARY KEY', 'id INTEGER')"
+                            " WHERE name = 'hit'"],
     # The file's identity and version.
     "claims_version_2": ["PRAGMA user_version = 2"],
     "newer_version": ["PRAGMA user_version = 4"],
