@@ -24,7 +24,6 @@
 //   after a saved hit and after its undo; [undo-saved-hit] the hit just saved can be undone, in
 //   the loop or by name; [undo-restores] a hit and its undo on a combatant already in the fight
 //   leave its --status --json as it was.
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,12 +33,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
+
+#include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
 #include "folder_snapshot.hpp"
 #include "game_master.hpp"
@@ -173,7 +174,7 @@ struct Answers {
 
 // One command line through the program's entry, the game master answering any question; then
 // the checks every run must pass.
-Run runProgram(const std::string& mode, std::vector<std::string> arguments, const Answers& answers = {}) {
+Run runCommand(const std::string& mode, std::vector<std::string> arguments, const Answers& answers = {}) {
   Run run;
   GameMaster gameMaster(run.out, answers.combatant, answers.lines, answers.undoFirst);
   skada::ProgramStreams streams{gameMaster, run.out, run.err, std::string_view()};
@@ -203,7 +204,7 @@ Run runProgram(const std::string& mode, std::vector<std::string> arguments, cons
 
 // --status --json: one document of the fight state, or a refusal; the document when there is one.
 std::optional<json> statusDocument(const std::string& path, int textStatus) {
-  const Run run = runProgram("--status --json", {"--fight=" + path, "--status", "--json"});
+  const Run run = runCommand("--status --json", {"--fight=" + path, "--status", "--json"});
   if (run.status != textStatus && (run.status == 0 || textStatus == 0)) {
     broken("modes-agree", "--status gave exit " + std::to_string(textStatus) + " but --status --json exit " +
                               std::to_string(run.status));
@@ -246,7 +247,7 @@ void fightWith(const Layout& layout) {
   const std::string fight = "--fight=" + path.string();
   const std::vector<std::string> names = layout.place == Place::file ? namesIn(path) : std::vector<std::string>();
 
-  const Run status = runProgram("--status", {fight, "--status"});
+  const Run status = runCommand("--status", {fight, "--status"});
   const std::optional<json> before = statusDocument(path.string(), status.status);
 
   Answers answers{
@@ -260,7 +261,7 @@ void fightWith(const Layout& layout) {
     hitCommand.push_back("--manual-dice");
   else
     hitCommand.insert(hitCommand.end(), {"--seed", std::to_string(layout.seed)});
-  const Run hit = runProgram("a hit", hitCommand, answers);
+  const Run hit = runCommand("a hit", hitCommand, answers);
 
   // The name of the combatant struck: as typed, or the name of the number typed.
   std::string struck = hit.struck;
@@ -275,7 +276,7 @@ void fightWith(const Layout& layout) {
   };
   // What a hit and its undo changed in the state of a combatant already in the fight: nothing.
   auto checkRestored = [&](const std::string& how) {
-    const Run look = runProgram("--status", {fight, "--status"});
+    const Run look = runCommand("--status", {fight, "--status"});
     const std::optional<json> after = statusDocument(path.string(), look.status);
     if (!after) broken("read-back", "a fight readable before a hit was refused after " + how);
     if (after && existing && *after != *before) {
@@ -290,7 +291,7 @@ void fightWith(const Layout& layout) {
     if (layout.undoInTheLoop && undid(hit)) {
       checkRestored("its undo in the loop");
     } else {
-      const Run look = runProgram("--status", {fight, "--status"});
+      const Run look = runCommand("--status", {fight, "--status"});
       if (!statusDocument(path.string(), look.status)) {
         broken("read-back", "a fight readable before a hit was refused after it saved hit " + *saved);
       }
@@ -301,7 +302,7 @@ void fightWith(const Layout& layout) {
                                : !names.empty() ? names.front()
                                                 : std::string(GameMaster::kNewName);
   if (!unplain(undoName).empty() || undoName.empty()) return;  // nothing a game master could type
-  const Run undo = runProgram("--undo", {fight, "--undo", undoName});
+  const Run undo = runCommand("--undo", {fight, "--undo", undoName});
   if (saved && !layout.undoInTheLoop) {
     if (!undid(undo) || !undo.out.text.starts_with("Ångrad: ")) {
       broken("undo-saved-hit", "the hit just saved as hit " + *saved + " could not be undone by name (exit " +

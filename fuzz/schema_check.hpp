@@ -6,9 +6,10 @@
 
 #include <cstdint>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 namespace skada::fuzzing {
 
