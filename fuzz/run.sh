@@ -12,7 +12,9 @@
 # build/fuzz/fight_corpus/ (kept between runs), its seeds stay in fuzz/corpus/ and
 # fuzz/fight_corpus/. With more than one job the processes share what they learn through that
 # directory, their logs go to build/fuzz/logs/ (the fight's to build/fuzz/logs/fight/), and the
-# totals of all jobs are printed.
+# totals of all jobs are printed. With SKADA_FUZZ_KEEP_GOING=1 the run does not stop at a finding:
+# it saves each one and goes on to the end (libFuzzer's fork mode, its log fork.log), and then
+# fails if it found anything.
 set -euo pipefail
 
 usage() { echo "usage: $0 [SECONDS [JOBS [consultation | fight | both]]]" >&2; exit 2; }
@@ -68,7 +70,13 @@ fuzz() {
     -reload=60
   )
   local status=0
-  if [ "$jobs" -eq 1 ]; then
+  if [ -n "${SKADA_FUZZ_KEEP_GOING:-}" ]; then
+    # libFuzzer's fork mode: JOBS child processes at a time; a finding is saved and the run goes on.
+    rm -f "$logs"/fork.log
+    "$fuzzer" -fork="$jobs" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 "${options[@]}" "$learned" "$seeds" \
+      >"$logs"/fork.log 2>&1 || status=$?
+    grep -E '^#[0-9]+: cov:' "$logs"/fork.log | tail -1 | sed "s/^/fuzz $1: last of the fork mode: /"
+  elif [ "$jobs" -eq 1 ]; then
     "$fuzzer" "${options[@]}" "$learned" "$seeds" || status=$?
   else
     # Separate processes that pick up what the others learn from the shared corpus directory;
