@@ -4,6 +4,7 @@ through a pipe, and copies of them edited with SQL the way a damaged or hand-edi
 
     fuzz/make_fight_seeds.py [SKADA]     (SKADA: the built program, build/release/skada by default)
 
+The seeds it makes are written over; the other files there (inputs the fuzzer once failed on) stay.
 Each seed is the fuzzer's four bytes of choice, its typed answers and a fight's file (see
 fuzz/fight_fuzzer.cpp). The files are packed into pages of 512 bytes, so that a fight of a few hits
 is a few kilobytes the fuzzer can mutate."""
@@ -140,6 +141,10 @@ EDITS = {
     "hit_not_keyed_by_id": ["PRAGMA writable_schema = ON",
                             "UPDATE sqlite_schema SET sql = replace(sql, 'id INTEGER PRIMARY KEY', 'id INTEGER')"
                             " WHERE name = 'hit'"],
+    "combatant_not_keyed_by_id": ["PRAGMA writable_schema = ON",
+                                  "UPDATE sqlite_schema SET sql = replace(sql, 'id INTEGER PRIMARY KEY', 'id INTEGER')"
+                                  " WHERE name = 'combatant'"],
+    "column_renamed": ["ALTER TABLE combatant RENAME COLUMN absorb1 TO absorb0"],
     # The file's identity and version.
     "claims_version_2": ["PRAGMA user_version = 2"],
     "newer_version": ["PRAGMA user_version = 4"],
@@ -158,12 +163,11 @@ EDITS = {
        ("hits", "trauma", "pain", "bleed_rate", "broken_bones", "severed_parts", "wound_lines")]
     + [f"UPDATE hit SET trauma = '{2 ** 110 - 1}'", "PRAGMA user_version = 1"],
 }
+EDITS["version_1_column_renamed"] = EDITS["version_1"] + EDITS["column_renamed"]
 
 
 def main():
-    if os.path.isdir(CORPUS):
-        shutil.rmtree(CORPUS)
-    os.makedirs(CORPUS)
+    os.makedirs(CORPUS, exist_ok=True)  # beside the inputs the fuzzer once failed on, kept as they are
     with tempfile.TemporaryDirectory() as folder:
         real = os.path.join(folder, "strid.sqlite")
         # Anna: two cuts and a crush; Bo with armour kept for every body area (so the armour
