@@ -96,8 +96,15 @@ Layout layoutOf(std::string_view bytes) {
   return layout;
 }
 
+// The folder of one input's fight, in memory where the system has one: made for the input and
+// taken away after it (libFuzzer ends a process without the handlers of atexit).
+fs::path currentFolder;
+
+// Ends the run; its fight's folder goes with it, which an abort would leave behind.
 [[noreturn]] void fail(const std::string& what) {
   std::fprintf(stderr, "fight fuzzer: %s\n", what.c_str());
+  std::error_code ignored;
+  if (!currentFolder.empty()) fs::remove_all(currentFolder, ignored);
   std::abort();
 }
 
@@ -110,21 +117,27 @@ void broken(std::string_view invariant, const std::string& what) {
   fail("[" + std::string(invariant) + "] " + what);
 }
 
-// The folder of this process's fights, made once, in memory where the system has it.
-const fs::path& folder() {
-  static const fs::path made = [] {
+class FightFolder {
+ public:
+  FightFolder() {
     std::error_code error;
     const fs::path base = fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::temp_directory_path(error);
     std::string name = (base / "skada-fight-fuzz-XXXXXX").string();
-    if (mkdtemp(name.data()) == nullptr) fail("cannot make a folder for the fights");
-    std::atexit([] {
-      std::error_code ignored;
-      fs::remove_all(folder(), ignored);
-    });
-    return fs::path(name);
-  }();
-  return made;
-}
+    if (mkdtemp(name.data()) == nullptr) {
+      std::perror("fight fuzzer: cannot make a folder for the fight");
+      std::abort();
+    }
+    currentFolder = name;
+  }
+  ~FightFolder() {
+    std::error_code ignored;
+    fs::remove_all(currentFolder, ignored);
+  }
+  FightFolder(const FightFolder&) = delete;
+  FightFolder& operator=(const FightFolder&) = delete;
+};
+
+const fs::path& folder() { return currentFolder; }
 
 const skada::fuzzing::SchemaCheck& fightSchema() {
   static const skada::fuzzing::SchemaCheck check = [] {
@@ -233,7 +246,6 @@ std::optional<std::string> savedAs(const Run& hit) {
 
 void place(const Layout& layout, const fs::path& path) {
   std::error_code error;
-  for (const auto& entry : fs::directory_iterator(folder(), error)) fs::remove_all(entry.path(), error);
   if (layout.place == Place::folder) {
     fs::create_directory(path, error);
   } else if (layout.place == Place::file) {
@@ -242,6 +254,7 @@ void place(const Layout& layout, const fs::path& path) {
 }
 
 void fightWith(const Layout& layout) {
+  const FightFolder made;
   const fs::path path = folder() / "strid.sqlite";
   place(layout, path);
   const std::string fight = "--fight=" + path.string();
