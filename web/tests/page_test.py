@@ -149,6 +149,9 @@ class Page:
                 # While a roll is asked, no report or odds of before stand as if they were this hit's.
                 self.assertTrue(not self.by('result').is_displayed() and not self.by('odds').is_displayed(),
                                 'an old report or odds shown while a roll is asked')
+                # At the bottom of the screen, where the thumb is.
+                self.assertTrue(self.driver.execute_script(
+                    "return Math.abs(document.getElementById('rollBox').getBoundingClientRect().bottom - innerHeight) < 1"))
                 asked.append(self.by('rollPrompt').get_attribute('textContent'))
                 self.type('roll', rolls[len(asked) - 1])
                 self.by('giveRoll').click()
