@@ -28,6 +28,8 @@ from selenium.webdriver.support.ui import Select, WebDriverWait
 PAGE = pathlib.Path(sys.argv[1]).resolve()
 NATIVE = sys.argv[2]
 URL = PAGE.as_uri()
+# The accessibility checker, installed from the npm registry at the version of web/tests/axe/ (.ci/run).
+AXE = pathlib.Path(os.environ.get('SKADA_AXE', PAGE.parent.parent / 'axe' / 'node_modules' / 'axe-core' / 'axe.min.js'))
 
 
 def browser(mobile):
@@ -602,6 +604,16 @@ return small;"""
 
 
 class Screenshots(unittest.TestCase):
+    def assertAccessible(self, driver, state):
+        """No violation axe-core finds in the page as it stands."""
+        if not driver.execute_script('return typeof axe === "object"'):
+            self.assertTrue(AXE.is_file(), f'no {AXE}: npm ci --prefix build/axe after copying web/tests/axe/package*.json there')
+            driver.execute_script(AXE.read_text(encoding='utf-8'))
+        violations = driver.execute_async_script(
+            'const done = arguments[arguments.length - 1];'
+            'axe.run(document).then((found) => done(found.violations.map((v) => [v.id, v.nodes.map((n) => n.html)])));')
+        self.assertEqual(violations, [], state)
+
     def inside_view(self, driver, element_id):
         """The element's top and bottom and the viewport's height, in the viewport's pixels."""
         return driver.execute_script(
@@ -617,6 +629,7 @@ class Screenshots(unittest.TestCase):
         page.fill_second({'armour': 2, 'damage': 25, 'aimPoints': 1, 'quickAttack': 1, 'strength': 12,
                           'toughness': 10})
         self.assertEqual(driver.execute_script(CUT_OFF), [], f'cut off at {width} px')
+        self.assertAccessible(driver, 'the second step asked')
         if width >= 1280:  # the form at once, its button above the fold
             top, bottom, height, _, _ = self.inside_view(driver, 'resolve')
             self.assertEqual(height, 800)
@@ -631,6 +644,7 @@ class Screenshots(unittest.TestCase):
             self.assertTrue(bottom <= height, (bottom, height))
             self.assertLessEqual(self.inside_view(driver, 'hit')[4], left)
             self.assertTrue(0 <= self.inside_view(driver, 'resolve')[0] and self.inside_view(driver, 'resolve')[1] <= 800)
+        self.assertAccessible(driver, 'a hit')
         # The body drawing says which side is which: the defender's right on the viewer's left.
         sides = driver.execute_script(
             "return [...document.querySelectorAll('#hitBody text')].map((t) => [t.textContent, t.getBoundingClientRect().x]);")
@@ -642,6 +656,7 @@ class Screenshots(unittest.TestCase):
         page.wait_status('Utfallet av 20000 träffar, startvärde 5.')
         self.assertEqual(driver.execute_script(CUT_OFF), [], f'cut off at {width} px')
         self.assertEqual(driver.execute_script(SMALL_TEXT), [], f'small text at {width} px')
+        self.assertAccessible(driver, 'the odds')
         # Histograms with ticks, and a long tail gathered into one bar labelled with where it starts.
         ticks = [[text.text for text in svg.find_elements(By.CSS_SELECTOR, 'text[y="138"]')]
                  for svg in driver.find_elements(By.CSS_SELECTOR, '#oddsPictures svg[aria-label="Hur ofta varje värde kom upp"]')]
@@ -666,6 +681,15 @@ class Screenshots(unittest.TestCase):
         self.assertEqual(len(driver.find_elements(By.CSS_SELECTOR, '#hitBody rect')), 26)
         driver.execute_script('scrollTo(0, 0)')
         driver.save_screenshot(str(PAGE.with_name(f'screenshot-{width}.png')))
+        # A fault beside its field, and a roll asked at the bottom of the screen.
+        page.type('hits', 'många')
+        page.by('simulate').click()
+        page.wait_status('Rätta det markerade fältet.')
+        self.assertAccessible(driver, 'a fault')
+        page.by('ownDice').click()
+        page.by('locate').click()
+        WebDriverWait(driver, 30).until(lambda d: page.by('rollBox').is_displayed())
+        self.assertAccessible(driver, 'a roll asked')
         self.assertEqual(page.errors(), [])
 
     def test_phone(self):
