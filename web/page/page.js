@@ -212,6 +212,7 @@ async function locate() {
     $('armourQuestion').textContent = `Finns det någon rustning på område ${name}?`;
     $('armourQuestion').dataset.subArea = hit.record.subArea?.number ?? '';
     $('step2').disabled = false;
+    $('armourQuestion').scrollIntoView({ block: 'nearest' }); // "Nästa träff" below the form leads up here
     $('armour').focus();
     say(`Träffen landar på ${name}.`);
   } catch (fault) {
@@ -222,8 +223,8 @@ async function locate() {
 
 // ---- The second step: the report and its record.
 function factsOf(record) {
-  const lines = [`<p><b>${escapeHtml(record.subArea?.name ?? 'FEL!!!!!!!')}</b>: total skada ${record.totalDamage}, ` +
-    `reducerad skada ${record.reducedDamage}</p>`];
+  const lines = [`<p><b>${escapeHtml(record.subArea?.name ?? 'FEL!!!!!!!')}</b>: Total skada ${record.totalDamage}, ` +
+    `Reducerad skada ${record.reducedDamage}</p>`];
   const wounds = record.wounds;
   if (wounds) {
     lines.push('<ol class="wounds">');
@@ -469,8 +470,14 @@ function selectOnFocus() {
   for (const field of document.querySelectorAll('input:not([type=checkbox])')) {
     let focusedNow = false;
     field.addEventListener('focus', () => { field.select(); focusedNow = true; });
-    // The click that focused the field would put the caret in place of the selection.
-    field.addEventListener('mouseup', (event) => { if (focusedNow) event.preventDefault(); focusedNow = false; });
+    // The tap that focused the field would put the caret in place of the selection.
+    field.addEventListener('mouseup', (event) => {
+      if (focusedNow) {
+        event.preventDefault();
+        field.select();
+      }
+      focusedNow = false;
+    });
     field.addEventListener('blur', () => { focusedNow = false; });
   }
 }

@@ -332,6 +332,10 @@ class PhonePage(unittest.TestCase):
             if hit:
                 self.page.by('nextHit').click()  # the same answers again: the first step's button in the report
                 WebDriverWait(self.driver, 30).until(lambda d: self.page.by('step2').is_enabled())
+                # Up to the armour question of the new sub-area, in view.
+                self.assertTrue(self.driver.execute_script(
+                    "const box = document.getElementById('armourQuestion').getBoundingClientRect();"
+                    'return box.top >= 0 && box.bottom <= innerHeight'), f'hit {hit}')
             self.page.by('resolve').click()
             self.page.wait_status('Träffen är slagen.')
             seed = self.page.by('seed').get_attribute('value')
