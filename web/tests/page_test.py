@@ -153,7 +153,8 @@ class Page:
                                 'an old report or odds shown while a roll is asked')
                 # At the bottom of the screen, where the thumb is.
                 self.assertTrue(self.driver.execute_script(
-                    "return Math.abs(document.getElementById('rollBox').getBoundingClientRect().bottom - innerHeight) < 1"))
+                    "return Math.abs(document.getElementById('rollBox').getBoundingClientRect().bottom - innerHeight) < 1"),
+                    'the roll box is not at the bottom of the screen')
                 asked.append(self.by('rollPrompt').get_attribute('textContent'))
                 self.type('roll', rolls[len(asked) - 1])
                 self.by('giveRoll').click()
