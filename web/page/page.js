@@ -192,7 +192,7 @@ async function locate() {
   try {
     const answers = firstStepAnswers();
     const ownDice = $('ownDice').checked;
-    const seed = ownDice ? 0 : nextSeed ?? seedTyped();
+    const seed = ownDice ? 0 : (nextSeed ?? seedTyped());
     if (!ownDice) $('seed').value = String(seed);
     let hit;
     const locationRolls = [];
