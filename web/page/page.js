@@ -48,7 +48,7 @@ function markFault(field, message) {
     note = document.createElement('p');
     note.className = 'fault';
     note.id = `${field.id}Fault`;
-    row.append(note);
+    (field.closest('.entry') ?? field).after(note); // just under the field, above any hint
   }
   note.textContent = message;
   field.setAttribute('aria-invalid', 'true');
