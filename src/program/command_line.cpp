@@ -81,7 +81,9 @@ int runProgram(std::span<const std::string_view> arguments, ProgramStreams strea
   bool json = false;  // the result as one JSON document on standard output, the dialogue elsewhere
   std::uint64_t simulated = 0;  // hits to simulate; 0 for one consultation
   for (std::string_view argument : arguments) {
-    if (argument == "--fight" || argument.starts_with("--fight=")) {
+    // The fight's own options reach the default fight without --fight.
+    if (argument == "--fight" || argument.starts_with("--fight=") || argument == "--status" ||
+        argument == "--undo" || argument.starts_with("--undo=") || argument == "--new-fight") {
       if (streams.fight == nullptr) return usageError(streams.err, "den här versionen kan inte föra strider.");
       return streams.fight(arguments, streams, clockSeed);
     }
