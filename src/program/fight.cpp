@@ -318,7 +318,7 @@ class FightLoop {
     }
     Combatant c = picked->combatant;
     if (!askDefenderAgain(c)) return endedWhile(kUnsaved);
-    notice = foldToColumns(c.name + " är ändrad: " + defenderLine(c));
+    notice = foldToColumns(c.name + " är ändrad.\n") + defenderLine(c);
     return stored(store_.change(c));
   }
 
