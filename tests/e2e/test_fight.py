@@ -461,9 +461,10 @@ class Names(Folder):
             with self.subTest(name=name):
                 data = (name.encode("utf-8", "surrogateescape") if name != "\xc3" else b"\xc3") + b"\n"
                 done = skada_run.run(EXE, [f"--fight={self.path}"], data)
-                self.assertEqual(done.status, 1)
+                self.assertEqual(done.status, 0, "the end of input at the list ends the fight")
                 out = done.out.decode("utf-8", "replace")
-                self.assertIn(LIST_PROMPT + (notice or "Namnet är inte giltig UTF-8.\n"), out)
+                # The reason stands on the screen that asks again, above the question.
+                self.assertIn("0: Avsluta\n" + (notice or "Namnet är inte giltig UTF-8.\n") + LIST_PROMPT, out)
                 self.assertEqual(out.count(LIST_PROMPT), 2)
 
     def test_any_utf8_name_is_kept_as_typed(self):
@@ -486,13 +487,43 @@ class StatusAndUndo(Folder):
             records = [json.loads(r) for (r,) in db.execute("SELECT record FROM hit ORDER BY id")]
         self.assertEqual(anna["trauma"], sum(r["wounds"]["tally"]["trauma"] for r in records))
         self.assertEqual(anna["bleedRate"], sum(r["wounds"]["tally"]["bleedRate"] for r in records))
-        undone = skada_run.run(EXE, [f"--fight={self.path}", "--undo", "Anna"])
+        undone = skada_run.run(EXE, [f"--fight={self.path}", "--undo", "ANNA"])  # whatever the case
         self.assertEqual(undone.status, 0)
-        self.assertTrue(undone.out.decode().startswith("Ångrad: träff 2 mot Anna, Vänster hand, total skada 40, "))
+        self.assertTrue(undone.out.decode().startswith("Ångrad: träff 2 mot Anna, Vänster hand, total skada 40\n"
+                                                       "  Trauma: "))
         self.assertEqual(len(stored_hits(self.path)), 1)
         assert_sums_kept(self, self.path)
         nobody = skada_run.run(EXE, [f"--fight={self.path}", "--undo", "Bo"])
         self.assertEqual((nobody.status, nobody.err.decode()), (7, "skada: ingen stridande heter Bo.\n"))
+
+    def test_the_default_fight_without_fight_and_a_new_fight_from_the_command_line(self):
+        env = dict(os.environ, XDG_DATA_HOME=self.folder)
+        default = os.path.join(self.folder, "skada", "strid.sqlite")
+
+        def skada(*args, typed=""):
+            done = subprocess.run([EXE, *args], input=typed.encode(), capture_output=True, env=env, timeout=30)
+            return done.returncode, done.stdout.decode(), done.stderr.decode()
+
+        status, out, err = skada("--fight", typed=hits_input("Anna", 2))
+        self.assertEqual((status, err), (0, ""))
+        self.assertTrue(out.endswith(f"Striden är sparad i {default}.\n"))
+        status, out, _ = skada("--status")
+        self.assertEqual(status, 0)
+        self.assertTrue(out.startswith("Anna: 2 träffar\n"))
+        status, out, _ = skada("--undo", "anna")
+        self.assertEqual(status, 0)
+        self.assertTrue(out.startswith("Ångrad: träff 2 mot Anna, "))
+        self.assertTrue(skada("--status")[1].startswith("Anna: 1 träff\n"))
+        # A new fight in the same file; the old one beside it, stamped with the date and time.
+        status, out, err = skada("--new-fight")
+        self.assertEqual((status, err), (0, ""))
+        kept, = [os.path.join(self.folder, "skada", f) for f in os.listdir(os.path.join(self.folder, "skada"))
+                 if re.fullmatch(r"strid-\d{8}-\d{6}\.sqlite", f)]
+        self.assertIn("\n0: Avsluta\n" + fold(f"En ny strid börjar. Den förra är sparad som {kept}.") + LIST_PROMPT, out)
+        self.assertIn("Inga stridande än.\n", out)
+        self.assertEqual(skada("--status")[1], "Inga stridande än.\n")
+        self.assertTrue(skada(f"--fight={kept}", "--status")[1].startswith("Anna: 1 träff\n"))
+        self.assertEqual(skada("--new-fight", "--status")[:1], (2,))
 
     def test_a_record_beyond_a_mebibyte_is_kept_with_its_rolls_counted_by_row(self):
         import json
@@ -518,7 +549,8 @@ class StatusAndUndo(Folder):
 
 def earlier_version_file(path, version):
     """A fight as an earlier version of the program wrote it: version 1 the tables alone, version 2
-    with their indexes; neither keeps a combatant's sums. Two combatants, three hits, a Trauma past
+    with their indexes, version 3 with each combatant's sums beside it; none knows a name by its
+    key, and a hit's number can come again after an undo. Two combatants, three hits, a Trauma past
     64 bits on each of two hits of the first."""
     with closing(sqlite3.connect(path)) as db, db:
         db.executescript(
@@ -541,12 +573,25 @@ def earlier_version_file(path, version):
             "INSERT INTO severed VALUES (1, 12);"
             "INSERT INTO wound VALUES (1, 'Köttsår.', 3), (2, 'Köttsår.', 1), (3, 'Artärblödning.', 1);"
             "PRAGMA application_id = 1399546212; PRAGMA user_version = 1;")
-        if version == 2:
+        if version >= 2:
             db.executescript(
                 "CREATE INDEX hit_by_combatant ON hit(combatant, id, trauma, pain, bleed_rate, knockback_kind,"
                 " knockback_metres);"
                 "CREATE INDEX bone_by_hit ON bone(hit); CREATE INDEX severed_by_hit ON severed(hit);"
                 "CREATE INDEX wound_by_hit ON wound(hit); PRAGMA user_version = 2;")
+        if version == 3:
+            db.executescript(
+                "ALTER TABLE combatant ADD COLUMN hits INTEGER NOT NULL DEFAULT 0;"
+                "ALTER TABLE combatant ADD COLUMN trauma TEXT NOT NULL DEFAULT '0';"
+                "ALTER TABLE combatant ADD COLUMN pain TEXT NOT NULL DEFAULT '0';"
+                "ALTER TABLE combatant ADD COLUMN bleed_rate TEXT NOT NULL DEFAULT '0';"
+                "ALTER TABLE combatant ADD COLUMN broken_bones INTEGER NOT NULL DEFAULT 0;"
+                "ALTER TABLE combatant ADD COLUMN severed_parts INTEGER NOT NULL DEFAULT 0;"
+                "ALTER TABLE combatant ADD COLUMN wound_lines INTEGER NOT NULL DEFAULT 0;"
+                "UPDATE combatant SET hits = 2, trauma = '36893488147419103231', pain = '12', bleed_rate = '4',"
+                " broken_bones = 2, severed_parts = 1, wound_lines = 2 WHERE id = 1;"
+                "UPDATE combatant SET hits = 1, trauma = '5', pain = '1', bleed_rate = '7', wound_lines = 1"
+                " WHERE id = 2; PRAGMA user_version = 3;")
 
 
 def assert_sums_kept(test, path):
@@ -637,15 +682,17 @@ class FilesItCannotUse(Folder):
 
     def test_an_earlier_version_is_read_as_it_is_and_brought_up_to_date_to_write(self):
         gammal = ("Gammal: 2 träffar\n  Trauma: 36893488147419103231  Smärta: 12  Blödningstakt: 4\n"
-                  "  Brutet ben: Benpipa (Vänster hand, träff 1)\n  Brutet ben: Benpipa (Vänster hand, träff 3)\n"
-                  "  Avhuggen: Vänster hand (träff 1)\n  Träff 1: Köttsår. (3 gånger)\n  Träff 3: Artärblödning.\n"
+                  "  Brutet ben: Benpipa (Vänster hand, 2 gånger, träff 1 och 3)\n"
+                  "  Avhuggen: Vänster hand (träff 1)\n  Köttsår. (3 gånger, träff 1)\n  Artärblödning. (träff 3)\n"
                   "  Senaste knuff: knuffas tillbaka 2m (träff 3)\n")
-        aldre = "Äldre: 1 träff\n  Trauma: 5  Smärta: 1  Blödningstakt: 7\n  Träff 2: Köttsår.\n" \
+        aldre = "Äldre: 1 träff\n  Trauma: 5  Smärta: 1  Blödningstakt: 7\n  Köttsår. (träff 2)\n" \
                 "  Senaste knuff: ingen knuff (träff 2)\n"
-        listed = ("1: Gammal  träffar: 2  Trauma: 36893488147419103231  Smärta: 12  Blödningstakt: 4  brutna ben: 2"
-                  "  avhuggna delar: 1\n2: Äldre  träffar: 1  Trauma: 5  Smärta: 1  Blödningstakt: 7  brutna ben: 0"
-                  "  avhuggna delar: 0\n")
-        for version in (1, 2):
+        # Trauma's column as wide as its 20 digits, the names in the 14 columns left.
+        listed = (" " * 54 + "Blödnings- Brutna Avhuggna\n"
+                  "Nr Namn           Träffar               Trauma Smärta       takt    ben    delar\n"
+                  " 1 Gammal               2 36893488147419103231     12          4      2        1\n"
+                  " 2 Äldre                1                    5      1          7      0        0\n")
+        for version in (1, 2, 3):
             with self.subTest(version=version):
                 if os.path.exists(self.path):
                     os.remove(self.path)
@@ -656,16 +703,18 @@ class FilesItCannotUse(Folder):
                 self.assertEqual(contents(self.path), before)
                 # Opened to write, it is brought up to date before the list shows.
                 opened = self.fight([])
-                self.assertEqual(opened.status, 1)
-                self.assertIn(listed + LIST_PROMPT, opened.text)
+                self.assertEqual(opened.status, 0)
+                self.assertIn(listed + "\n0: Avsluta\n" + LIST_PROMPT, opened.text)
                 with closing(sqlite3.connect(self.path)) as db, db:
-                    self.assertEqual(db.execute("PRAGMA user_version").fetchone(), (3,))
+                    self.assertEqual(db.execute("PRAGMA user_version").fetchone(), (4,))
                     self.assertIn(("hit_by_combatant",), db.execute("SELECT name FROM sqlite_master WHERE type = 'index'"))
                 assert_sums_kept(self, self.path)
                 self.assertEqual(skada_run.run(EXE, [f"--fight={self.path}", "--status"]).text, gammal + aldre)
-                done = self.fight(["1"] + HIT + ["2", "1", "2"] + HIT + ["4"], "--seed", "2")
+                done = self.fight(["1"] + HIT + ["2", "1", "1", "2"] + HIT + ["4"], "--seed", "2")
                 self.assertEqual(done.status, 0, done.err)
                 assert_sums_kept(self, self.path)
+                # Hit 4 undone, its number is not given again.
+                self.assertEqual([h[0] for h in stored_hits(self.path)], [1, 2, 3, 5])
 
 
 def hits_input(name, hits, new=True):
