@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <memory>
 #include <string_view>
 
 #include "console/columns.hpp"
-#include "console/output.hpp"
+#include "program/fight_texts.hpp"
 
 namespace skada {
 
@@ -15,15 +14,6 @@ namespace {
 
 constexpr std::size_t kNarrowestName = 8;
 constexpr std::size_t kNameColumn = 1;  // the number stands before it
-
-std::string wide(WideInt value) {
-  StringSink sink;
-  {
-    const auto out = std::make_unique<Output>(sink);
-    out->number(value);
-  }
-  return sink.text;
-}
 
 // Rows of cells under two header lines: the name left-aligned in what the other columns leave
 // of 80, every other cell right-aligned as wide as its widest; no line ends in spaces.
@@ -63,8 +53,8 @@ std::string combatantTable(const std::vector<CombatantSummary>& list) {
   std::vector<std::vector<std::string>> rows;
   for (std::size_t i = 0; i < list.size(); ++i) {
     const CombatantSummary& c = list[i];
-    rows.push_back({std::to_string(i + 1), c.combatant.name, std::to_string(c.hits), wide(c.tally.trauma),
-                    wide(c.tally.pain), wide(c.tally.bleedRate), std::to_string(c.brokenBones),
+    rows.push_back({std::to_string(i + 1), c.combatant.name, std::to_string(c.hits), decimalText(c.tally.trauma),
+                    decimalText(c.tally.pain), decimalText(c.tally.bleedRate), std::to_string(c.brokenBones),
                     std::to_string(c.severedParts)});
   }
   return table({"", "", "", "", "", "Blödnings-", "Brutna", "Avhuggna"},

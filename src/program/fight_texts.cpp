@@ -8,9 +8,7 @@
 
 namespace skada {
 
-namespace {
-
-std::string wide(WideInt value) {
+std::string decimalText(WideInt value) {
   StringSink sink;
   {
     const auto out = std::make_unique<Output>(sink);
@@ -19,10 +17,8 @@ std::string wide(WideInt value) {
   return sink.text;
 }
 
-}  // namespace
-
 std::string tallyLine(const WoundTally& tally) {
-  return "Trauma: " + wide(tally.trauma) + "  Smärta: " + wide(tally.pain) + "  Blödningstakt: " + wide(tally.bleedRate);
+  return "Trauma: " + decimalText(tally.trauma) + "  Smärta: " + decimalText(tally.pain) + "  Blödningstakt: " + decimalText(tally.bleedRate);
 }
 
 std::string knockbackText(int kind, std::int64_t metres) {
