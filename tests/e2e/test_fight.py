@@ -497,6 +497,8 @@ class StatusAndUndo(Folder):
         self.assertEqual((nobody.status, nobody.err.decode()), (7, "skada: ingen stridande heter Bo.\n"))
 
     def test_the_default_fight_without_fight_and_a_new_fight_from_the_command_line(self):
+        if skada_run.RUNNER:
+            self.skipTest("the default fight of Windows is under %APPDATA%, which the emulator sets itself")
         env = dict(os.environ, XDG_DATA_HOME=self.folder)
         default = os.path.join(self.folder, "skada", "strid.sqlite")
 
