@@ -74,7 +74,8 @@ std::string statusCommand(const FightOptions& options) {
 }
 
 // Where a fight is kept when a new one begins in its file: beside it, its name stamped with the
-// date and time ("strid-20261224-2107.sqlite"), and a number after that where the name is taken.
+// date and time ("strid-20261224-210715.sqlite"), and a number after that where the name is
+// taken (the copy never overwrites a file: SQLite refuses to).
 std::string keptPath(const std::string& path) {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -85,9 +86,12 @@ std::string keptPath(const std::string& path) {
 #endif
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "-%Y%m%d-%H%M%S", &local);
-  const std::filesystem::path file(path);
-  const std::string extension = file.extension().string();
-  const std::string stem = path.substr(0, path.size() - extension.size());
+  // The extension: from the last dot of the file's own name, not of a folder's or a leading one.
+  const std::size_t name = path.find_last_of("/\\") + 1;  // 0 where there is no folder
+  const std::size_t dot = path.rfind('.');
+  const std::size_t cut = dot != std::string::npos && dot > name ? dot : path.size();
+  const std::string extension = path.substr(cut);
+  const std::string stem = path.substr(0, cut);
   for (int number = 1;; ++number) {
     const std::string kept = stem + stamp + (number == 1 ? "" : "-" + std::to_string(number)) + extension;
     std::error_code error;
