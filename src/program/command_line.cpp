@@ -58,7 +58,7 @@ constexpr std::string_view kUsage =
     "Hur svaren läses och delområdenas nummer: se manualsidan (man skada).\n"
     "Slutstatus: 0 klar, 1 indata tog slut för tidigt, 2 felaktig kommandorad; för en strid\n"
     "3 ingen strid, 4 från en nyare version, 5 kan inte skriva, 6 kunde inte spara, 7 inget att ångra,\n"
-    "8 skadad fil.\n";
+    "8 skadad fil, 9 filen finns inte (--status, --undo).\n";
 
 constexpr std::string_view kInputEnded = "skada: indata tog slut innan alla frågor var besvarade.\n";
 

@@ -20,7 +20,6 @@
 #include "listeners/json_hit_record.hpp"
 #include "listeners/json_values.hpp"
 #include "program/fight_list_view.hpp"
-#include "program/fight_names.hpp"
 #include "program/fight_state_view.hpp"
 #include "program/fight_texts.hpp"
 #include "program/number_argument.hpp"
@@ -28,6 +27,7 @@
 #include "rules/random_source.hpp"
 #include "rules/resolve_hit.hpp"
 #include "store/fight_store.hpp"
+#include "store/stored_text.hpp"
 
 namespace skada {
 
@@ -114,6 +114,9 @@ int cannotUse(ByteSink& err, const std::string& path, StoreStatus status) {
     case StoreStatus::damaged:
       say(err, "skada: " + path + " är skadad och kan inte läsas. Filen lämnas orörd.\n");
       return kExitDamagedFight;
+    case StoreStatus::missing:
+      say(err, "skada: " + path + " finns inte. Ingen strid är sparad där.\n");
+      return kExitNoFight;
     case StoreStatus::failed:
     case StoreStatus::ok:
       break;
@@ -123,23 +126,24 @@ int cannotUse(ByteSink& err, const std::string& path, StoreStatus status) {
   return kExitNotSaved;
 }
 
-// The texts read back from the file go to the terminal and into JSON: a name this program would
-// have refused, or a bone or wound text that is not plain UTF-8, means the file is damaged.
-StoreStatus readable(StoreStatus status, const std::vector<CombatantSummary>& list) {
-  for (const CombatantSummary& c : list) {
-    if (status == StoreStatus::ok && !nameRefusal(c.combatant.name).empty()) status = StoreStatus::damaged;
-  }
-  return status;
+// The same for a look, which saves nothing: a full disk or an I/O error is told as a failed read.
+int cannotRead(ByteSink& err, const std::string& path, StoreStatus status) {
+  if (status != StoreStatus::failed) return cannotUse(err, path, status);
+  say(err, "skada: kunde inte läsa " + path + " (är disken full?). Filen lämnas orörd.\n");
+  return kExitNotSaved;
 }
 
-StoreStatus readable(StoreStatus status, const RunningState& state) {
-  for (const BrokenBone& bone : state.bones) {
-    if (status == StoreStatus::ok && !textRefusal(bone.bone).empty()) status = StoreStatus::damaged;
+// Whether `name` may name a combatant; otherwise the notice that says why.
+std::string_view refusal(std::string_view name) {
+  switch (nameFault(name)) {
+    case TextFault::none: return {};
+    case TextFault::empty: return "Skriv ett namn.\n";
+    case TextFault::tooLong: return "Namnet är för långt: högst 64 byte.\n";
+    case TextFault::controlCharacter: return "Namnet får inte innehålla styrtecken.\n";
+    case TextFault::notUtf8: return "Namnet är inte giltig UTF-8.\n";
+    case TextFault::onlyDigits: break;
   }
-  for (const WoundLine& wound : state.wounds) {
-    if (status == StoreStatus::ok && !textRefusal(wound.text).empty()) status = StoreStatus::damaged;
-  }
-  return status;
+  return "Ett namn av bara siffror går inte: skriv ett nummer från listan eller ett namn.\n";
 }
 
 // Keeps at most a limit of bytes, and whether more came.
@@ -192,14 +196,17 @@ class FightLoop {
   }
 
   StoreStatus failure() const { return failure_; }
+  // Whether the store failure was of a read, which saves nothing and so leaves nothing unsaved.
+  bool failedReading() const { return failedReading_; }
   std::string_view unsaved() const { return unsaved_; }
   // Whether the input ended at a question where nothing was under way.
   bool inputEnded() const { return inputEnded_; }
 
  private:
-  // The step after a store's answer: on, or failed.
-  Step stored(StoreStatus status) {
+  // The step after a store's answer: on, or failed (in a read, which leaves nothing unsaved).
+  Step stored(StoreStatus status, bool reading = false) {
     failure_ = status;
+    failedReading_ = reading && status != StoreStatus::ok;
     return status == StoreStatus::ok ? Step::on : Step::failed;
   }
   // The step where the input ended: a clean end where nothing was under way.
@@ -209,7 +216,7 @@ class FightLoop {
     return unsaved.empty() ? Step::done : Step::ended;
   }
 
-  Step combatants(std::vector<CombatantSummary>& list) { return stored(readable(store_.combatants(list), list)); }
+  Step combatants(std::vector<CombatantSummary>& list) { return stored(store_.combatants(list), true); }
 
   Step chooseCombatant(std::optional<Combatant>& struck, std::string notice) {
     for (;;) {
@@ -230,9 +237,9 @@ class FightLoop {
           return Step::on;
         }
       }
-      notice = std::string(nameRefusal(line));
+      notice = std::string(refusal(line));
       if (!notice.empty()) continue;
-      if (const Step step = stored(store_.find(line, struck)); step != Step::on) return step;
+      if (const Step step = stored(store_.find(line, struck), true); step != Step::on) return step;
       if (struck) return Step::on;  // a name already in the fight, in whatever case
       Combatant made;
       made.name = line;
@@ -374,7 +381,7 @@ class FightLoop {
     // What the screen after the hit reads, read before it too: a damaged file is refused before
     // this hit is saved in it.
     RunningState before;
-    if (const Step step = stored(readable(store_.runningState(c.id, WoundsListed::ofTheLastHit, before), before));
+    if (const Step step = stored(store_.runningState(c.id, WoundsListed::ofTheLastHit, before), true);
         step != Step::on) {
       return step;
     }
@@ -424,6 +431,12 @@ class FightLoop {
     console_.out.flush();  // the report is on the screen before the wait for the disk
     if (const Step step = stored(store_.save(saved, number)); step != Step::on) return step;
     console_.out.text("\nTräffen är sparad som träff " + std::to_string(number) + ".\n");
+    // A blow weaker than the armour: its report's tally is below zero, and the state takes none of it.
+    const WoundTally added = addedToState(saved.tally);
+    if (added.trauma == 0 && added.pain == 0 && added.bleedRate == 0 &&
+        (saved.tally.trauma < 0 || saved.tally.pain < 0 || saved.tally.bleedRate < 0)) {
+      console_.out.text("Rustningen tog hela slaget: inget lades till.\n");
+    }
     if (saved.abridged) {
       console_.out.text("Posten blev över 1 MiB och sparades med sårslagen räknade per rad i stället för uppräknade.\n");
     }
@@ -435,7 +448,7 @@ class FightLoop {
   Step afterHit(Combatant& c, std::int32_t& next) {
     for (;;) {
       RunningState state;
-      if (const Step step = stored(readable(store_.runningState(c.id, WoundsListed::ofEveryHit, state), state));
+      if (const Step step = stored(store_.runningState(c.id, WoundsListed::ofEveryHit, state), true);
           step != Step::on) {
         return step;
       }
@@ -446,7 +459,7 @@ class FightLoop {
         return Step::on;
       }
       std::optional<UndoneHit> last;
-      if (const Step step = stored(store_.lastHit(c.id, last)); step != Step::on) return step;
+      if (const Step step = stored(store_.lastHit(c.id, last), true); step != Step::on) return step;
       if (!last) {
         console_.clearScreen();
         console_.out.text(foldToColumns(c.name + " har inga träffar att ångra.\n"));
@@ -482,6 +495,7 @@ class FightLoop {
   const std::string& path_;
   std::string showsAll_;
   StoreStatus failure_ = StoreStatus::ok;
+  bool failedReading_ = false;
   std::string_view unsaved_;
   bool inputEnded_ = false;
 };
@@ -545,22 +559,20 @@ void stateJson(Output& out, const std::string& name, const RunningState& state) 
 int showStatus(const FightOptions& options, ProgramStreams streams) {
   std::unique_ptr<FightStore> store;
   if (const StoreStatus status = FightStore::openToRead(options.path, store); status != StoreStatus::ok) {
-    return cannotUse(streams.err, options.path, status);
+    return cannotRead(streams.err, options.path, status);
   }
   std::vector<CombatantSummary> list;
-  if (store != nullptr) {
-    if (const StoreStatus status = readable(store->combatants(list), list); status != StoreStatus::ok) {
-      return cannotUse(streams.err, options.path, status);
-    }
+  if (const StoreStatus status = store->combatants(list); status != StoreStatus::ok) {
+    return cannotRead(streams.err, options.path, status);
   }
   const auto out = std::make_unique<Output>(streams.out);
   if (options.json) out->text("{\"record\":\"fight\",\"version\":1,\"combatants\":[");
   for (std::size_t i = 0; i < list.size(); ++i) {
     RunningState state;
     if (const StoreStatus status =
-            readable(store->runningState(list[i].combatant.id, WoundsListed::ofEveryHit, state), state);
+            store->runningState(list[i].combatant.id, WoundsListed::ofEveryHit, state);
         status != StoreStatus::ok) {
-      return cannotUse(streams.err, options.path, status);
+      return cannotRead(streams.err, options.path, status);
     }
     if (options.json) {
       if (i != 0) out->text(",");
@@ -643,12 +655,19 @@ int runFight(std::span<const std::string_view> arguments, ProgramStreams streams
   }
   if (!options.named) {
     options.path = defaultPath();
-    if (!options.status) {  // the data folder is the program's to make; a named file's folder is not
+    // The data folder is the program's to make, for a hit (a named file's folder is not).
+    if (!options.status && !options.undo) {
       std::error_code ignored;
       std::filesystem::create_directories(std::filesystem::path(options.path).parent_path(), ignored);
     }
   }
   if (options.status) return showStatus(options, streams);
+  if (options.undo) {  // only a fight there is: an undo neither creates a file nor writes into an empty one
+    std::unique_ptr<FightStore> store;
+    const StoreStatus status = FightStore::openExisting(options.path, store);
+    return status == StoreStatus::ok ? undoNamed(options, streams, *store)
+                                     : cannotUse(streams.err, options.path, status);
+  }
 
   std::error_code error;
   const std::filesystem::path folder = std::filesystem::path(options.path).parent_path();
@@ -660,7 +679,6 @@ int runFight(std::span<const std::string_view> arguments, ProgramStreams streams
   if (const StoreStatus status = FightStore::open(options.path, store); status != StoreStatus::ok) {
     return cannotUse(streams.err, options.path, status);
   }
-  if (options.undo) return undoNamed(options, streams, *store);
 
   Input in(streams.in);
   Output out(streams.out);
@@ -674,7 +692,7 @@ int runFight(std::span<const std::string_view> arguments, ProgramStreams streams
   std::string notice;
   if (options.newFight) {
     std::vector<CombatantSummary> list;
-    StoreStatus status = readable(store->combatants(list), list);
+    StoreStatus status = store->combatants(list);
     const std::string kept = keptPath(options.path);
     if (status == StoreStatus::ok && !list.empty()) status = store->startAnew(kept);
     if (status != StoreStatus::ok) return cannotUse(streams.err, options.path, status);
@@ -687,7 +705,8 @@ int runFight(std::span<const std::string_view> arguments, ProgramStreams streams
   if (end == FightLoop::Step::failed) {
     if (!out.endsLine()) out.text("\n");
     out.flush();
-    return cannotUse(streams.err, options.path, loop.failure());
+    return loop.failedReading() ? cannotRead(streams.err, options.path, loop.failure())
+                                : cannotUse(streams.err, options.path, loop.failure());
   }
   // A prompt left on the screen at the end of input would run into what follows.
   if (loop.inputEnded() || end == FightLoop::Step::ended) {

@@ -17,6 +17,7 @@ inline constexpr int kExitCannotWrite = 5;
 inline constexpr int kExitNotSaved = 6;
 inline constexpr int kExitNothingToUndo = 7;
 inline constexpr int kExitDamagedFight = 8;
+inline constexpr int kExitNoFight = 9;  // --status or --undo of a file that does not exist
 
 // The whole command line of a run that names --fight, or --status, --undo or --new-fight (the
 // default fight).

@@ -1,6 +1,7 @@
 #include "program/fight_state_view.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -47,6 +48,8 @@ std::string stateLine(std::string_view text) {
 }  // namespace
 
 std::string stateView(const std::string& name, const RunningState& state, const std::optional<WoundTextLimit>& limit) {
+  // After a hit a long list of hits is cut short; --status lists every one.
+  const std::size_t listed = limit ? 6 : SIZE_MAX;
   std::string view = foldToColumns(name + ": " + std::to_string(state.hits) + (state.hits == 1 ? " träff" : " träffar")) +
                      "\n" + stateLine(tallyLine(state.tally));
   Folding bones;
@@ -54,12 +57,14 @@ std::string stateView(const std::string& name, const RunningState& state, const 
     bones.add(bone.bone + " (" + std::string(subAreaName(bone.subArea)), bone.hit, 1);
   }
   for (const Folded& f : bones.folded()) {
-    const std::string hits = timesAndHits(f.times, f.hits);
+    const std::string hits = timesAndHits(f.times, f.hits, listed);
     view += stateLine("Brutet ben: " + f.text + ", " + hits.substr(1));
   }
   Folding severed;
   for (const SeveredPart& part : state.severed) severed.add(std::string(subAreaName(part.subArea)), part.hit, 1);
-  for (const Folded& f : severed.folded()) view += stateLine("Avhuggen: " + f.text + " " + timesAndHits(f.times, f.hits));
+  for (const Folded& f : severed.folded()) {
+    view += stateLine("Avhuggen: " + f.text + " " + timesAndHits(f.times, f.hits, listed));
+  }
   Folding wounds;
   for (const WoundLine& wound : state.wounds) wounds.add(wound.text, wound.hit, wound.count);
   std::vector<Folded>& texts = wounds.folded();
@@ -80,7 +85,7 @@ std::string stateView(const std::string& name, const RunningState& state, const 
     leftOut = texts.size() - kept.size();
     texts = std::move(kept);
   }
-  for (const Folded& f : texts) view += stateLine(f.text + " " + timesAndHits(f.times, f.hits));
+  for (const Folded& f : texts) view += stateLine(f.text + " " + timesAndHits(f.times, f.hits, listed));
   if (leftOut != 0) {
     view += stateLine("Ytterligare " + std::to_string(leftOut) + (leftOut == 1 ? " sårtext" : " sårtexter") +
                       " från tidigare träffar står inte här; " + limit->showsAll + " visar alla.");

@@ -1,7 +1,8 @@
 // A combatant's running state as the screen shows it: the tallies, then everything that lasts,
 // folded: each broken bone, severed part and wound text once, with how often it came up and in
 // which hits, and the last knockback. After a hit at most a screenful of wound texts (those of
-// the latest hits) stand, with a line saying how many more there are and what shows them all.
+// the latest hits) stand, with a line saying how many more there are and what shows them all,
+// and a long list of hits by its first and last; without a limit every text and hit stands.
 #pragma once
 
 #include <cstddef>

@@ -27,8 +27,7 @@ std::string knockbackText(int kind, std::int64_t metres) {
   return "ingen knuff";
 }
 
-std::string hitNumbers(const std::vector<std::int64_t>& hits) {
-  constexpr std::size_t kMostListed = 6;
+std::string hitNumbers(const std::vector<std::int64_t>& hits, std::size_t mostListed) {
   auto joined = [&](std::size_t from, std::size_t to) {
     std::string text;
     for (std::size_t at = from; at < to; ++at) {
@@ -38,15 +37,15 @@ std::string hitNumbers(const std::vector<std::int64_t>& hits) {
     return text;
   };
   if (hits.size() <= 1) return "träff " + joined(0, hits.size());
-  if (hits.size() <= kMostListed) {
+  if (hits.size() <= mostListed) {
     return "träff " + joined(0, hits.size() - 1) + " och " + std::to_string(hits.back());
   }
   return std::to_string(hits.size()) + " träffar: " + joined(0, 3) + " … " + joined(hits.size() - 3, hits.size());
 }
 
-std::string timesAndHits(std::int64_t times, const std::vector<std::int64_t>& hits) {
-  if (times == 1) return "(" + hitNumbers(hits) + ")";
-  return "(" + std::to_string(times) + " gånger, " + hitNumbers(hits) + ")";
+std::string timesAndHits(std::int64_t times, const std::vector<std::int64_t>& hits, std::size_t mostListed) {
+  if (times == 1) return "(" + hitNumbers(hits, mostListed) + ")";
+  return "(" + std::to_string(times) + " gånger, " + hitNumbers(hits, mostListed) + ")";
 }
 
 std::string hitLines(std::string_view lead, const std::string& name, const UndoneHit& hit, std::string_view end) {
