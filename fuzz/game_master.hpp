@@ -1,8 +1,8 @@
 // The fight fuzzer's game master: answers each question of a fight as it appears on the screen.
 // The combatant is the one the input chose (and a new one if that is refused), "Vad nu?" gets the
-// input's choice and then the end, an own roll the least it may be once it was refused; every other
-// question takes the input's next answer, and "1" once they are used up, so a hit ends whatever
-// the fight holds. Past a number of questions the input ends, as at a closed terminal.
+// input's choice and then the end (an undo confirmed), an own roll the least it may be once it was
+// refused; every other question takes the input's next answer, and "1" once they are used up, so
+// a hit ends whatever the fight holds. Past a number of questions the input ends, as at a closed terminal.
 #pragma once
 
 #include <algorithm>
@@ -46,6 +46,9 @@ class GameMaster final : public ByteSource {
 
   // What was typed last at "Vem träffas?".
   const std::string& struck() const { return struck_; }
+  // Whether it confirmed an undo in the loop: the rest of a typed line may answer "Vad nu?" or the
+  // confirmation before it can, so only then must a hit have been undone.
+  bool confirmedUndo() const { return confirmedUndo_; }
 
  private:
   static constexpr int kMostQuestions = 200;
@@ -54,6 +57,11 @@ class GameMaster final : public ByteSource {
     if (shown.ends_with("Vem träffas? Skriv numret eller ett nytt namn: ")) {
       struck_ = struck_.empty() ? combatant_ : std::string(kNewName);
       return struck_;
+    }
+    // The undo asked for is confirmed.
+    if (shown.ends_with("\n1: Ja, ångra den\n2: Nej\n")) {
+      confirmedUndo_ = true;
+      return "1";
     }
     if (shown.find("\nVad nu?\n") != std::string_view::npos) {
       if (whatNext_.empty()) return "4";
@@ -78,6 +86,7 @@ class GameMaster final : public ByteSource {
   std::deque<std::string> answers_;
   std::deque<std::string> whatNext_;
   std::string struck_;
+  bool confirmedUndo_ = false;
   std::size_t seen_ = 0;
   int asked_ = 0;
 };
