@@ -84,8 +84,12 @@ std::string keptPath(const std::string& path) {
 #else
   localtime_r(&now, &local);
 #endif
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "-%Y%m%d-%H%M%S", &local);
+  // Written out here rather than by strftime, whose locale machinery a static executable would
+  // carry into every consultation's memory.
+  const auto twoDigits = [](int value) { return std::string{char('0' + value / 10), char('0' + value % 10)}; };
+  const std::string stamp = "-" + std::to_string(local.tm_year + 1900) + twoDigits(local.tm_mon + 1) +
+                            twoDigits(local.tm_mday) + "-" + twoDigits(local.tm_hour) + twoDigits(local.tm_min) +
+                            twoDigits(local.tm_sec);
   // The extension: from the last dot of the file's own name, not of a folder's or a leading one.
   const std::size_t name = path.find_last_of("/\\") + 1;  // 0 where there is no folder
   const std::size_t dot = path.rfind('.');
