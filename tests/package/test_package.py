@@ -6,10 +6,12 @@ under the prefix, and the Debian package holds both.
 """
 
 import gzip
+import io
 import os
 import shutil
 import subprocess
 import sys
+import tarfile
 import tempfile
 import unittest
 
@@ -36,6 +38,9 @@ class Install(unittest.TestCase):
                 text = page.read()
             self.assertIn(".TH SKADA 1", text)
             self.assertIn("SLUTSTATUS", text)
+            # It names the schema where this install put it.
+            self.assertIn(f".ds datadir {prefix}/share\n", text)
+            self.assertTrue(os.path.isfile(os.path.join(prefix, "share", "skada", "skada-record.schema.json")))
 
 
 @unittest.skipIf(shutil.which("dpkg-deb") is None, "dpkg-deb is not installed")
@@ -51,6 +56,10 @@ class DebianPackage(unittest.TestCase):
             self.assertRegex(contents, r"\./usr/bin/skada\n")
             self.assertRegex(contents, r"\./usr/share/man/man1/skada\.1\.gz\n")
             self.assertRegex(contents, r"\./usr/share/skada/skada-record\.schema\.json\n")
+            page = subprocess.run(["dpkg-deb", "--fsys-tarfile", package], capture_output=True, timeout=60).stdout
+            with tarfile.open(fileobj=io.BytesIO(page)) as tree:
+                text = gzip.decompress(tree.extractfile("./usr/share/man/man1/skada.1.gz").read()).decode("utf-8")
+            self.assertIn(".ds datadir /usr/share\n", text)
             self.assertEqual(cmake("dpkg-deb", "--field", package, "Package").stdout.strip(), "skada")
 
             # Unpacked into a scratch root, the program runs.
