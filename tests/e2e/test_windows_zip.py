@@ -49,8 +49,13 @@ class WindowsZip(unittest.TestCase):
                                       f"{folder}/skada.exe"])
         with open(self.file("LÄSMIG.txt"), encoding="utf-8") as read_me:
             text = read_me.read()
-        for option in ["--seed N", "--simulate N", "--manual-dice", "--json", "-h, --help", "--version", "MANUAL.txt"]:
+        for option in ["--seed N", "--simulate N", "--manual-dice", "--json", "-h, --help", "--version", "MANUAL.txt",
+                       "--fight", "--fight=FIL", "--fight --status", "--fight --undo NAMN"]:
             self.assertIn(option, text)
+        # Where the fight is kept, and answers from a file as cmd.exe and PowerShell read them.
+        for windows in ["%APPDATA%\\skada\\strid.sqlite", "skada --seed 99 < svar.txt",
+                        "type svar.txt | skada --seed 99", "Get-Content svar.txt | .\\skada --seed 99"]:
+            self.assertIn(windows, text)
         with open(self.file("MANUAL.txt"), "rb") as manual:
             page = manual.read().decode("utf-8")
         # Plain text: no escape sequences or overstrikes of a terminal; the tables of the page.
@@ -58,6 +63,12 @@ class WindowsZip(unittest.TestCase):
         self.assertNotIn("\b", page)
         for heading in ["SLUTSTATUS", "Vänster överarm", "FEL!!!!!!!", "Höger ben"]:
             self.assertIn(heading, page)
+        # The Windows paths and examples of the page, and none of a Unix shell's.
+        for windows in ["%APPDATA%\\skada\\strid.sqlite", "skada-record.schema.json bredvid skada.exe",
+                        "type svar.txt | skada --seed 99", "Get-Content svar.txt | .\\skada --seed 99"]:
+            self.assertIn(windows, page)
+        for unix in ["~/.local", "/usr/share", "printf"]:
+            self.assertNotIn(unix, page)
 
     def test_the_unpacked_program_reports_a_hit(self):
         program = self.file("skada.exe")
