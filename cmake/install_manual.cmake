@@ -16,8 +16,10 @@ string(FIND "${page}" "${default_line}" at)
 if(at EQUAL -1)
   message(FATAL_ERROR "${SKADA_MANUAL} has no line '.ds datadir /usr/share' to name the datadir in")
 endif()
-# A backslash in the path would start an escape in the page.
+# A backslash in the path would start an escape in the page, and a space would end the
+# argument of a macro or break the line: an unbreakable space keeps the path whole.
 string(REPLACE "\\" "\\e" roff_datadir "${DATADIR}")
+string(REPLACE " " "\\ " roff_datadir "${roff_datadir}")
 string(REPLACE "${default_line}" ".ds datadir ${roff_datadir}\n" page "${page}")
 file(WRITE "${SKADA_MANUAL_DIR}/skada.1" "${page}")
 

@@ -26,7 +26,7 @@ def cmake(*args, cwd=BUILD):
 
 class Install(unittest.TestCase):
     def test_install_puts_the_program_and_its_manual_page_under_the_prefix(self):
-        with tempfile.TemporaryDirectory() as prefix:
+        with tempfile.TemporaryDirectory(prefix="skada prefix ") as prefix:
             done = cmake("cmake", "--install", BUILD, "--prefix", prefix)
             self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
             program = os.path.join(prefix, "bin", "skada")
@@ -38,9 +38,14 @@ class Install(unittest.TestCase):
                 text = page.read()
             self.assertIn(".TH SKADA 1", text)
             self.assertIn("SLUTSTATUS", text)
-            # It names the schema where this install put it.
-            self.assertIn(f".ds datadir {prefix}/share\n", text)
-            self.assertTrue(os.path.isfile(os.path.join(prefix, "share", "skada", "skada-record.schema.json")))
+            # It names the schema where this install put it, a space in the prefix too.
+            schema = os.path.join(prefix, "share", "skada", "skada-record.schema.json")
+            self.assertTrue(os.path.isfile(schema))
+            if shutil.which("groff"):
+                shown = subprocess.run(["groff", "-k", "-man", "-Tutf8", "-P-cbou"], input=text.encode("utf-8"),
+                                       capture_output=True, timeout=60).stdout.decode("utf-8")
+                self.assertIn(schema, shown)
+                self.assertNotIn("/usr/share/skada", shown)
 
 
 @unittest.skipIf(shutil.which("dpkg-deb") is None, "dpkg-deb is not installed")
