@@ -44,7 +44,11 @@ class Install(unittest.TestCase):
             if shutil.which("groff"):
                 shown = subprocess.run(["groff", "-k", "-man", "-Tutf8", "-P-cbou"], input=text.encode("utf-8"),
                                        capture_output=True, timeout=60).stdout.decode("utf-8")
-                self.assertIn(schema, shown)
+                # Each place that names the schema file names it at its whole installed path.
+                places = [line.strip() for line in shown.split("\n") if "schema.json" in line]
+                self.assertEqual(len(places), 2, places)
+                for place in places:
+                    self.assertIn(schema, place)
                 self.assertNotIn("/usr/share/skada", shown)
 
 
