@@ -5,20 +5,20 @@
 
 namespace skada {
 
-namespace {
-
-// A wound text as a line of the running state: without the line break that ends it.
-std::string line(std::string_view text) {
-  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.remove_suffix(1);
-  return std::string(text);
-}
-
-}  // namespace
-
-void FightNotes::wound(std::string text) {
-  const auto [at, added] = woundAt_.try_emplace(std::move(text), wounds_.size());
-  if (added) wounds_.emplace_back(at->first, 0);
-  ++wounds_[at->second].second;
+void FightNotes::wound(std::string_view text, std::vector<std::size_t>* at) {
+  // Each line the report prints is a line of the running state of its own, without its line break
+  // and the spaces that end it: a row of two texts gives two.
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+    if (line.empty()) continue;
+    const auto [known, added] = woundAt_.try_emplace(std::string(line), wounds_.size());
+    if (added) wounds_.emplace_back(known->first, 0);
+    ++wounds_[known->second].second;
+    if (at != nullptr) at->push_back(known->second);
+  }
 }
 
 void FightNotes::woundRolled(const WoundRoll& roll) {
@@ -30,22 +30,21 @@ void FightNotes::woundRolled(const WoundRoll& roll) {
   if (roll.row->action != RowAction::none) return;  // told by the check, the count or the organ
   const auto known = rowAt_.find(roll.row);
   if (known != rowAt_.end()) {
-    ++wounds_[known->second].second;
+    for (const std::size_t at : known->second) ++wounds_[at].second;
     return;
   }
-  wound(line(roll.row->text));
-  rowAt_.emplace(roll.row, woundAt_.at(line(roll.row->text)));
+  wound(roll.row->text, &rowAt_[roll.row]);
 }
 
 void FightNotes::teethCounted(const WoundRoll& roll, std::int64_t teeth) {
-  wound(line(std::string(roll.row->text) + std::to_string(teeth) + std::string(roll.row->afterCount)));
+  wound(std::string(roll.row->text) + std::to_string(teeth) + std::string(roll.row->afterCount));
 }
 
 void FightNotes::boneChecked(const BoneCheckResult& check) {
   if (check.broken) bones_.emplace_back(struck_.subArea, std::string(check.check->name()));
 }
 
-void FightNotes::organStruck(int organ) { wound(line(organText(organ))); }
+void FightNotes::organStruck(int organ) { wound(organText(organ)); }
 
 void FightNotes::severingChecked(const SeveringResult& severing) {
   if (severing.severed) severed_.push_back(severing.subArea);

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -40,7 +41,8 @@ class FightNotes final : public HitReport {
   void writeAbridged(Output& out, const HitRecordHead& head) const;
 
  private:
-  void wound(std::string text);
+  // Counts each line of `text` once more, noting in `at` (when given) where each line is kept.
+  void wound(std::string_view text, std::vector<std::size_t>* at = nullptr);
 
   StruckHit struck_;
   WoundTally tally_;
@@ -49,7 +51,7 @@ class FightNotes final : public HitReport {
   std::vector<SubArea> severed_;
   std::vector<std::pair<std::string, std::int64_t>> wounds_;  // in the order they first came up
   std::unordered_map<std::string, std::size_t> woundAt_;
-  std::unordered_map<const WoundRow*, std::size_t> rowAt_;  // the plain rows, found without a text
+  std::unordered_map<const WoundRow*, std::vector<std::size_t>> rowAt_;  // the plain rows' lines, found without a text
   std::array<std::int64_t, kWoundRowIdentities> rowCounts_{};
   std::int64_t facesAbove_ = 0;
 };

@@ -60,7 +60,8 @@ constexpr std::string_view kUsage =
     "Windows MANUAL.txt bredvid programmet).\n"
     "Slutstatus: 0 klar, 1 indata tog slut för tidigt, 2 felaktig kommandorad;\n"
     "för en strid 3 ingen strid, 4 från en nyare version, 5 kan inte skriva,\n"
-    "6 kunde inte spara, 7 inget att ångra, 8 skadad fil.\n";
+    "6 kunde inte spara, 7 inget att ångra, 8 skadad fil, 9 filen finns inte\n"
+    "(--status, --undo).\n";
 
 constexpr std::string_view kInputEnded = "skada: indata tog slut innan alla frågor var besvarade.\n";
 

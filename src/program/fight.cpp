@@ -22,12 +22,12 @@
 #include "rules/random_source.hpp"
 #include "rules/resolve_hit.hpp"
 #include "store/fight_store.hpp"
+#include "store/stored_text.hpp"
 
 namespace skada {
 
 namespace {
 
-constexpr std::size_t kLongestName = 64;  // bytes of UTF-8
 constexpr std::size_t kLongestRecord = std::size_t(1) << 20;
 constexpr std::string_view kInputEnded = "skada: indata tog slut innan alla frågor var besvarade.\n";
 
@@ -76,6 +76,9 @@ int cannotUse(ByteSink& err, const std::string& path, StoreStatus status) {
     case StoreStatus::damaged:
       say(err, "skada: " + path + " är skadad och kan inte läsas. Filen lämnas orörd.\n");
       return kExitDamagedFight;
+    case StoreStatus::missing:
+      say(err, "skada: " + path + " finns inte. Ingen strid är sparad där.\n");
+      return kExitNoFight;
     case StoreStatus::failed:
     case StoreStatus::ok:
       break;
@@ -85,56 +88,24 @@ int cannotUse(ByteSink& err, const std::string& path, StoreStatus status) {
   return kExitNotSaved;
 }
 
-// Whether `name` is UTF-8 without control characters; otherwise the notice that says why.
-std::string_view textRefusal(std::string_view name) {
-  for (std::size_t i = 0; i < name.size();) {
-    const auto c = static_cast<unsigned char>(name[i]);
-    if (c < 0x20 || c == 0x7f) return "Namnet får inte innehålla styrtecken.\n";
-    // UTF-8: a lead byte and as many continuation bytes as it says, shortest form, no surrogates.
-    std::size_t length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (length == 0 || i + length > name.size()) return "Namnet är inte giltig UTF-8.\n";
-    std::uint32_t point = length == 1 ? c : c & (0x7f >> length);
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(name[i + k]);
-      if ((next >> 6) != 2) return "Namnet är inte giltig UTF-8.\n";
-      point = point << 6 | (next & 0x3f);
-    }
-    constexpr std::uint32_t kShortest[5] = {0, 0, 0x80, 0x800, 0x10000};
-    if (point < kShortest[length] || point > 0x10ffff || (point >= 0xd800 && point <= 0xdfff)) {
-      return "Namnet är inte giltig UTF-8.\n";
-    }
-    if (point >= 0x80 && point < 0xa0) return "Namnet får inte innehålla styrtecken.\n";
-    i += length;
-  }
-  return {};
+// The same for a look, which saves nothing: a full disk or an I/O error is told as a failed read.
+int cannotRead(ByteSink& err, const std::string& path, StoreStatus status) {
+  if (status != StoreStatus::failed) return cannotUse(err, path, status);
+  say(err, "skada: kunde inte läsa " + path + " (är disken full?). Filen lämnas orörd.\n");
+  return kExitNotSaved;
 }
 
 // Whether `name` may name a combatant; otherwise the notice that says why.
 std::string_view refusal(std::string_view name) {
-  if (name.empty()) return "Skriv ett namn.\n";
-  if (name.size() > kLongestName) return "Namnet är för långt: högst 64 byte.\n";
-  if (const std::string_view notice = textRefusal(name); !notice.empty()) return notice;
-  if (name.find_first_not_of("0123456789") == std::string_view::npos) return "Ett namn av bara siffror går inte: skriv ett nummer från listan eller ett namn.\n";
-  return {};
-}
-
-// The texts read back from the file go to the terminal and into JSON: a name this program would
-// have refused, or a bone or wound text that is not plain UTF-8, means the file is damaged.
-StoreStatus readable(StoreStatus status, const std::vector<CombatantSummary>& list) {
-  for (const CombatantSummary& c : list) {
-    if (status == StoreStatus::ok && !refusal(c.combatant.name).empty()) status = StoreStatus::damaged;
+  switch (nameFault(name)) {
+    case TextFault::none: return {};
+    case TextFault::empty: return "Skriv ett namn.\n";
+    case TextFault::tooLong: return "Namnet är för långt: högst 64 byte.\n";
+    case TextFault::controlCharacter: return "Namnet får inte innehålla styrtecken.\n";
+    case TextFault::notUtf8: return "Namnet är inte giltig UTF-8.\n";
+    case TextFault::onlyDigits: break;
   }
-  return status;
-}
-
-StoreStatus readable(StoreStatus status, const RunningState& state) {
-  for (const BrokenBone& bone : state.bones) {
-    if (status == StoreStatus::ok && !textRefusal(bone.bone).empty()) status = StoreStatus::damaged;
-  }
-  for (const WoundLine& wound : state.wounds) {
-    if (status == StoreStatus::ok && !textRefusal(wound.text).empty()) status = StoreStatus::damaged;
-  }
-  return status;
+  return "Ett namn av bara siffror går inte: skriv ett nummer från listan eller ett namn.\n";
 }
 
 // Keeps at most a limit of bytes, and whether more came.
@@ -218,6 +189,9 @@ class FightLoop {
   FightLoop(Console& console, FightStore& store, Chance& chance, RandomSource* random, const std::string& path)
       : console_(console), dialogue_(console), store_(store), chance_(chance), random_(random), path_(path) {}
 
+  // Whether the store failure was of a read, which saves nothing and so leaves nothing unsaved.
+  bool failedReading() const { return failedReading_; }
+
   // kExitDone when the game master ends it; kExitInputEnded; or a store failure as its status.
   int run(StoreStatus& storeFailure) {
     for (;;) {
@@ -238,10 +212,15 @@ class FightLoop {
   }
 
  private:
+  StoreStatus read(StoreStatus status) {
+    failedReading_ = status != StoreStatus::ok;
+    return status;
+  }
+
   bool chooseCombatant(std::optional<Combatant>& struck, StoreStatus& failure) {
     for (;;) {
       std::vector<CombatantSummary> list;
-      if ((failure = readable(store_.combatants(list), list)) != StoreStatus::ok) return false;
+      if ((failure = read(store_.combatants(list))) != StoreStatus::ok) return false;
       console_.clearScreen();
       console_.out.text("Strid i " + path_ + "\n");
       showList(console_.out, list);
@@ -262,7 +241,7 @@ class FightLoop {
         console_.out.text(notice);
         continue;
       }
-      if ((failure = store_.find(line, struck)) != StoreStatus::ok) return false;
+      if ((failure = read(store_.find(line, struck))) != StoreStatus::ok) return false;
       if (struck) return true;  // a name already in the fight
       Combatant made;
       made.name = line;
@@ -297,7 +276,7 @@ class FightLoop {
 
   bool changeCombatant(StoreStatus& failure) {
     std::vector<CombatantSummary> list;
-    if ((failure = readable(store_.combatants(list), list)) != StoreStatus::ok) return false;
+    if ((failure = read(store_.combatants(list))) != StoreStatus::ok) return false;
     console_.clearScreen();
     showList(console_.out, list);
     std::int64_t number = 0;
@@ -313,7 +292,7 @@ class FightLoop {
     // What the screen after the hit reads, read before it too: a damaged file is refused before
     // this hit is saved in it.
     RunningState before;
-    if ((failure = readable(store_.runningState(c.id, WoundsListed::ofTheLastHit, before), before)) !=
+    if ((failure = read(store_.runningState(c.id, WoundsListed::ofTheLastHit, before))) !=
         StoreStatus::ok) {
       return std::nullopt;
     }
@@ -362,6 +341,12 @@ class FightLoop {
     console_.out.flush();  // the report is on the screen before the wait for the disk
     if ((failure = store_.save(saved, number)) != StoreStatus::ok) return std::nullopt;
     console_.out.text("\nTräffen är sparad som träff " + std::to_string(number) + ".\n");
+    // A blow weaker than the armour: its report's tally is below zero, and the state takes none of it.
+    const WoundTally added = addedToState(saved.tally);
+    if (added.trauma == 0 && added.pain == 0 && added.bleedRate == 0 &&
+        (saved.tally.trauma < 0 || saved.tally.pain < 0 || saved.tally.bleedRate < 0)) {
+      console_.out.text("Rustningen tog hela slaget: inget lades till.\n");
+    }
     if (saved.abridged) {
       console_.out.text("Posten blev över 1 MiB och sparades med sårslagen räknade per rad i stället för uppräknade.\n");
     }
@@ -371,7 +356,7 @@ class FightLoop {
   std::optional<int> afterHit(Combatant& c, StoreStatus& failure) {
     for (;;) {
       RunningState state;
-      if ((failure = readable(store_.runningState(c.id, WoundsListed::ofTheLastHit, state), state)) !=
+      if ((failure = read(store_.runningState(c.id, WoundsListed::ofTheLastHit, state))) !=
           StoreStatus::ok) {
         return std::nullopt;
       }
@@ -401,6 +386,7 @@ class FightLoop {
   Chance& chance_;
   RandomSource* random_;
   const std::string& path_;
+  bool failedReading_ = false;
 };
 
 // [{"hit":N,...},...]: what the hits left, each an object that begins with its hit's number and
@@ -462,22 +448,20 @@ void stateJson(Output& out, const std::string& name, const RunningState& state) 
 int showStatus(const FightOptions& options, ProgramStreams streams) {
   std::unique_ptr<FightStore> store;
   if (const StoreStatus status = FightStore::openToRead(options.path, store); status != StoreStatus::ok) {
-    return cannotUse(streams.err, options.path, status);
+    return cannotRead(streams.err, options.path, status);
   }
   std::vector<CombatantSummary> list;
-  if (store != nullptr) {
-    if (const StoreStatus status = readable(store->combatants(list), list); status != StoreStatus::ok) {
-      return cannotUse(streams.err, options.path, status);
-    }
+  if (const StoreStatus status = store->combatants(list); status != StoreStatus::ok) {
+    return cannotRead(streams.err, options.path, status);
   }
   const auto out = std::make_unique<Output>(streams.out);
   if (options.json) out->text("{\"record\":\"fight\",\"version\":1,\"combatants\":[");
   for (std::size_t i = 0; i < list.size(); ++i) {
     RunningState state;
     if (const StoreStatus status =
-            readable(store->runningState(list[i].combatant.id, WoundsListed::ofEveryHit, state), state);
+            store->runningState(list[i].combatant.id, WoundsListed::ofEveryHit, state);
         status != StoreStatus::ok) {
-      return cannotUse(streams.err, options.path, status);
+      return cannotRead(streams.err, options.path, status);
     }
     if (options.json) {
       if (i != 0) out->text(",");
@@ -555,12 +539,19 @@ int runFight(std::span<const std::string_view> arguments, ProgramStreams streams
   if (options.status && options.undo) return usage(streams.err, "--status och --undo går inte tillsammans.");
   if (!options.named) {
     options.path = defaultPath();
-    if (!options.status) {  // the data folder is the program's to make; a named file's folder is not
+    // The data folder is the program's to make, for a hit (a named file's folder is not).
+    if (!options.status && !options.undo) {
       std::error_code ignored;
       std::filesystem::create_directories(std::filesystem::path(options.path).parent_path(), ignored);
     }
   }
   if (options.status) return showStatus(options, streams);
+  if (options.undo) {  // only a fight there is: an undo neither creates a file nor writes into an empty one
+    std::unique_ptr<FightStore> store;
+    const StoreStatus status = FightStore::openExisting(options.path, store);
+    return status == StoreStatus::ok ? undoNamed(options, streams, *store)
+                                     : cannotUse(streams.err, options.path, status);
+  }
 
   std::error_code error;
   const std::filesystem::path folder = std::filesystem::path(options.path).parent_path();
@@ -572,7 +563,6 @@ int runFight(std::span<const std::string_view> arguments, ProgramStreams streams
   if (const StoreStatus status = FightStore::open(options.path, store); status != StoreStatus::ok) {
     return cannotUse(streams.err, options.path, status);
   }
-  if (options.undo) return undoNamed(options, streams, *store);
 
   Input in(streams.in);
   Output out(streams.out);
@@ -588,7 +578,8 @@ int runFight(std::span<const std::string_view> arguments, ProgramStreams streams
   if (failure != StoreStatus::ok) {
     if (!out.endsLine()) out.text("\n");
     out.flush();
-    return cannotUse(streams.err, options.path, failure);
+    return loop.failedReading() ? cannotRead(streams.err, options.path, failure)
+                                : cannotUse(streams.err, options.path, failure);
   }
   if (status == kExitInputEnded) {
     if (!out.endsLine()) out.text("\n");

@@ -17,6 +17,7 @@ inline constexpr int kExitCannotWrite = 5;
 inline constexpr int kExitNotSaved = 6;
 inline constexpr int kExitNothingToUndo = 7;
 inline constexpr int kExitDamagedFight = 8;
+inline constexpr int kExitNoFight = 9;  // --status or --undo of a file that does not exist
 
 // The whole command line of a run that names --fight.
 int runFight(std::span<const std::string_view> arguments, ProgramStreams streams, std::uint32_t clockSeed);

@@ -2,10 +2,19 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <map>
 #include <string_view>
+#include <system_error>
+
+#include "store/stored_text.hpp"
 
 namespace skada {
+
+WoundTally addedToState(const WoundTally& tally) {
+  auto atLeastZero = [](WideInt value) { return value < 0 ? WideInt(0) : value; };
+  return {atLeastZero(tally.trauma), atLeastZero(tally.pain), atLeastZero(tally.bleedRate)};
+}
 
 namespace {
 
@@ -157,18 +166,37 @@ std::string decimal(WideInt value) {
   return digits;
 }
 
+bool busy(int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED; }
+
 StoreStatus failure(int code) {
   if (code == kDamaged) return StoreStatus::damaged;
   switch (code & 0xff) {
     case SQLITE_NOTADB:
       return StoreStatus::notAFight;
+    case SQLITE_CORRUPT:
+    case SQLITE_FORMAT:
+      return StoreStatus::damaged;
     case SQLITE_READONLY:
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
     case SQLITE_AUTH:
       return StoreStatus::cannotWrite;
     default:
-      return StoreStatus::failed;
+      return code == SQLITE_IOERR_SHORT_READ ? StoreStatus::damaged : StoreStatus::failed;
+  }
+}
+
+// A read that failed on what the file holds: damaged where SQLite finds it malformed or without
+// the tables and columns of a fight; a full disk or an I/O error is what it is.
+StoreStatus readFailure(int code) {
+  switch (code & 0xff) {
+    case SQLITE_ERROR:  // a statement that does not fit the file's tables
+    case SQLITE_MISMATCH:
+    case SQLITE_RANGE:
+    case SQLITE_SCHEMA:
+      return StoreStatus::damaged;
+    default:
+      return failure(code);
   }
 }
 
@@ -205,7 +233,7 @@ int summedFromHits(sqlite3* db, std::optional<std::int64_t> only, std::map<std::
   while ((result = hits.step()) == SQLITE_ROW) {
     Sums& of = sums[hits.integer(0)];
     of.hits += 1;
-    if (!addChecked(of.tally, hitTallyAt(hits, 1)) || hits.damaged()) return kDamaged;
+    if (!addChecked(of.tally, addedToState(hitTallyAt(hits, 1))) || hits.damaged()) return kDamaged;
   }
   if (result != SQLITE_DONE) return result;
   for (auto [table, count] : {std::pair{"bone", &Sums::bones}, std::pair{"severed", &Sums::severed},
@@ -279,8 +307,6 @@ int identity(sqlite3* db, std::int64_t& application, std::int64_t& version, std:
 
 int execute(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 
-bool busy(int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED; }
-
 // A few tries where another terminal holds the file beyond what the busy handler waits for,
 // as when two of them create it and switch it to WAL at once.
 template <typename Attempt>
@@ -294,44 +320,231 @@ int retried(Attempt attempt) {
   return result;
 }
 
+// Strength, toughness and the seven absorptions, in the columns from `first` on.
+void readDefender(const Statement& row, int first, Combatant& c) {
+  c.strength = std::int32_t(row.between(first, INT32_MIN, INT32_MAX));
+  c.toughness = std::int32_t(row.between(first + 1, INT32_MIN, INT32_MAX));
+  for (int area = 0; area < 7; ++area) {
+    const auto absorption = row.nullOrBetween(first + 2 + area, 0, INT32_MAX);
+    c.absorption[std::size_t(area)] = absorption ? std::optional(std::int32_t(*absorption)) : std::nullopt;
+  }
+}
+
+// The whole schema, from version 1 up to kSchemaVersion, into a file without it, in the transaction
+// the caller began.
+int createSchema(sqlite3* db, std::int64_t from) {
+  int result = SQLITE_OK;
+  if (from == 0) {
+    result = execute(db, kSchemaVersion1);
+    if (result == SQLITE_OK) result = execute(db, "PRAGMA application_id = 1399546212");
+    from = 1;
+  }
+  if (result == SQLITE_OK && from < 2) result = execute(db, kToVersion2);
+  if (result == SQLITE_OK && from < 3) result = toVersion3(db);
+  static_assert(FightStore::kSchemaVersion == 3, "a new version is one more step above");
+  if (result == SQLITE_OK) result = execute(db, "PRAGMA user_version = 3");
+  return result;
+}
+
+// SQLite's verdict on the file's structure: its pages, its indexes and its constraints.
+int structureChecked(sqlite3* db) {
+  Statement check(db, "PRAGMA quick_check");
+  int result = check.step();
+  if (result == SQLITE_ROW && check.text(0) == "ok") result = check.step();
+  return result == SQLITE_DONE ? SQLITE_OK : result == SQLITE_ROW ? kDamaged : result;
+}
+
+// Steps through every row of `rows`, with `each` telling whether a row holds only what this
+// program writes.
+template <typename Each>
+int everyRow(Statement& rows, Each each) {
+  int result = SQLITE_OK;
+  while ((result = rows.step()) == SQLITE_ROW) {
+    if (!each() || rows.damaged()) return kDamaged;
+  }
+  return result == SQLITE_DONE ? SQLITE_OK : result;
+}
+
+// Every row of the file, whether or not this run reads it: each value in the range the program
+// writes, each text one it would write, no row of a hit or combatant that is not there, and each
+// kept count equal to the rows it counts. So that every mode refuses the same files, before
+// anything is written to them.
+int verified(sqlite3* db, bool keepsSums) {
+  int result = structureChecked(db);
+  std::map<std::int64_t, Sums> kept;
+  if (result == SQLITE_OK) {
+    Statement people(db, "SELECT id, name, strength, toughness, absorb1, absorb2, absorb3, absorb4, absorb5, absorb6,"
+                         " absorb7" +
+                             (keepsSums ? ", " + std::string(kSumColumns) : std::string()) + " FROM combatant");
+    result = everyRow(people, [&] {
+      Combatant c;
+      readDefender(people, 2, c);
+      if (keepsSums) kept[people.integer(0)] = sumsAt(people, 11);
+      return nameFault(people.text(1)) == TextFault::none;
+    });
+  }
+  if (result == SQLITE_OK) {
+    Statement hits(db, "SELECT hit.id, hit.seed, hit.sub_area, hit.total_damage, hit.reduced_damage, hit.trauma,"
+                       " hit.pain, hit.bleed_rate, hit.knockback_kind, hit.knockback_metres, hit.abridged,"
+                       " typeof(hit.record), combatant.id IS NULL"
+                       " FROM hit LEFT JOIN combatant ON combatant.id = hit.combatant");
+    result = everyRow(hits, [&] {
+      hits.between(0, 1, kMostRows);
+      hits.nullOrBetween(1, 0, UINT32_MAX);
+      hits.between(2, INT32_MIN, INT32_MAX);  // any number typed for the sub-area, none of the body included
+      hits.between(3, -kMostDamage, kMostDamage);
+      hits.between(4, -kMostDamage, kMostDamage);
+      hitTallyAt(hits, 5);
+      hits.between(8, 0, 2);
+      hits.between(9, 0, kMostDamage);
+      hits.between(10, 0, 1);
+      return hits.text(11) == "text" && hits.integer(12) == 0;
+    });
+  }
+  if (result == SQLITE_OK) {
+    Statement bones(db, "SELECT bone.sub_area, bone.name, hit.id IS NULL FROM bone LEFT JOIN hit ON hit.id = bone.hit");
+    result = everyRow(bones, [&] {
+      bones.between(0, kFirstSubArea, kLastSubArea);
+      return textFault(bones.text(1)) == TextFault::none && bones.integer(2) == 0;
+    });
+  }
+  if (result == SQLITE_OK) {
+    Statement severed(db, "SELECT severed.sub_area, hit.id IS NULL FROM severed LEFT JOIN hit ON hit.id = severed.hit");
+    result = everyRow(severed, [&] {
+      severed.between(0, kFirstSubArea, kLastSubArea);
+      return severed.integer(1) == 0;
+    });
+  }
+  if (result == SQLITE_OK) {
+    Statement wounds(db,
+                     "SELECT wound.text, wound.count, hit.id IS NULL FROM wound LEFT JOIN hit ON hit.id = wound.hit");
+    result = everyRow(wounds, [&] {
+      wounds.between(1, 1, kMostRows);
+      return textFault(wounds.text(0)) == TextFault::none && wounds.integer(2) == 0;
+    });
+  }
+  std::map<std::int64_t, Sums> counted;
+  if (result == SQLITE_OK) result = summedFromHits(db, std::nullopt, counted);
+  // The kept tallies are only checked for their range: a file of an earlier release may have had
+  // a blow the armour took whole subtracted from them.
+  for (auto at = kept.begin(); result == SQLITE_OK && at != kept.end(); ++at) {
+    const Sums& rows = counted[at->first];
+    if (at->second.hits != rows.hits || at->second.bones != rows.bones || at->second.severed != rows.severed ||
+        at->second.woundLines != rows.woundLines) {
+      result = kDamaged;
+    }
+  }
+  return result;
+}
+
+// A path as the file system reads it: UTF-8 on every system.
+std::filesystem::path fileSystemPath(const std::string& path) {
+  return std::filesystem::path(std::u8string(path.begin(), path.end()));
+}
+
+// Whether `path` names a file there is (ok), none (missing) or something else (not a fight).
+StoreStatus kindOfFile(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(fileSystemPath(path), error);
+  if (status.type() == std::filesystem::file_type::not_found) return StoreStatus::missing;
+  if (error) return StoreStatus::cannotWrite;
+  return status.type() == std::filesystem::file_type::regular ? StoreStatus::ok : StoreStatus::notAFight;
+}
+
+// A new fight, made whole under a name of its own in the same folder and only then given `path`:
+// a kill while it is made leaves no file there that any run would read differently. Where another
+// terminal gave the name first, its fight is kept.
+StoreStatus createWhole(const std::string& path) {
+  unsigned char noise[8];
+  sqlite3_randomness(sizeof noise, noise);
+  std::string made = path + ".ny-";
+  constexpr std::string_view kHex = "0123456789abcdef";
+  for (const unsigned char byte : noise) {
+    made += kHex[byte >> 4];
+    made += kHex[byte & 15];
+  }
+  sqlite3* db = nullptr;
+  int result = sqlite3_open_v2(made.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (result == SQLITE_OK) result = execute(db, "BEGIN IMMEDIATE");
+  if (result == SQLITE_OK) result = createSchema(db, 0);
+  if (result == SQLITE_OK) result = execute(db, "COMMIT");
+  // Closed before it is named: its journal is gone with its transaction.
+  if (sqlite3_close(db) != SQLITE_OK && result == SQLITE_OK) result = SQLITE_ERROR;
+  std::error_code error;
+  const std::filesystem::path from = fileSystemPath(made), to = fileSystemPath(path);
+  if (result == SQLITE_OK) {
+    // A hard link fails where the name is taken; a file system without them has the file renamed.
+    std::filesystem::create_hard_link(from, to, error);
+    if (error && kindOfFile(path) == StoreStatus::missing) {
+      error.clear();
+      std::filesystem::rename(from, to, error);
+    }
+  }
+  std::error_code ignored;
+  std::filesystem::remove(from, ignored);
+  if (result != SQLITE_OK) return failure(result);
+  return error && kindOfFile(path) != StoreStatus::ok ? StoreStatus::cannotWrite : StoreStatus::ok;
+}
+
 }  // namespace
 
 FightStore::~FightStore() { sqlite3_close(db_); }
 
 StoreStatus FightStore::open(const std::string& path, std::unique_ptr<FightStore>& store) {
-  sqlite3* db = nullptr;
-  const int opened = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  std::unique_ptr<FightStore> made(new FightStore(db));
-  if (opened != SQLITE_OK) return failure(opened);
-  const StoreStatus status = made->prepare(true);
-  if (status == StoreStatus::ok) store = std::move(made);
-  return status;
+  if (kindOfFile(path) == StoreStatus::missing) {
+    if (const StoreStatus created = createWhole(path); created != StoreStatus::ok) return created;
+  }
+  return opened(path, Access::addHits, store);
+}
+
+StoreStatus FightStore::openExisting(const std::string& path, std::unique_ptr<FightStore>& store) {
+  return opened(path, Access::takeBack, store);
 }
 
 StoreStatus FightStore::openToRead(const std::string& path, std::unique_ptr<FightStore>& store) {
+  return opened(path, Access::read, store);
+}
+
+// Opened to read and write even to look, but without creating: the last connection to close a
+// fight in WAL mode then takes its -wal and -shm files away, which a read-only one cannot.
+StoreStatus FightStore::opened(const std::string& path, Access access, std::unique_ptr<FightStore>& store) {
+  if (const StoreStatus kind = kindOfFile(path); kind != StoreStatus::ok) return kind;
   sqlite3* db = nullptr;
-  const int opened = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  const int result = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
   std::unique_ptr<FightStore> made(new FightStore(db));
-  if (opened != SQLITE_OK) return (opened & 0xff) == SQLITE_CANTOPEN ? StoreStatus::ok : failure(opened);
-  const StoreStatus status = made->prepare(false);
+  if (result != SQLITE_OK) return failure(result);
+  const StoreStatus status = made->prepare(access);
   if (status == StoreStatus::ok) store = std::move(made);
   return status;
 }
 
-// Reads who made the file before anything writes to it: even the switch to WAL rewrites its header.
-StoreStatus FightStore::prepare(bool writable) {
+// Reads who made the file and checks all of it before anything writes to it: even the switch to
+// WAL rewrites its header.
+StoreStatus FightStore::prepare(Access access) {
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, kBusyMilliseconds);
   std::int64_t application = 0, version = 0, objects = 0;
   int result = retried([&] { return identity(db_, application, version, objects); });
-  if (result != SQLITE_OK) return failure(result);
-  if (application != kApplicationId && (application != 0 || objects != 0)) return StoreStatus::notAFight;
+  if (result != SQLITE_OK) return readFailure(result);
+  const bool empty = application == 0 && objects == 0;
+  if (application != kApplicationId && !empty) return StoreStatus::notAFight;
   if (application == kApplicationId && version > kSchemaVersion) return StoreStatus::newerVersion;
   keepsSums_ = version >= 3;
-  if (!writable) return application == kApplicationId ? StoreStatus::ok : StoreStatus::notAFight;
+  if (empty && access != Access::addHits) {
+    empty_ = true;
+    return StoreStatus::ok;
+  }
+  if (!empty) {
+    // One read transaction, so that the whole check is of one moment.
+    result = retried([&] { return execute(db_, "BEGIN"); });
+    if (result == SQLITE_OK) result = verified(db_, keepsSums_);
+    execute(db_, "COMMIT");
+    if (result != SQLITE_OK) return readFailure(result);
+  }
+  if (access == Access::read) return StoreStatus::ok;
   if (sqlite3_db_readonly(db_, "main") == 1) return StoreStatus::cannotWrite;
 
-  if (application == 0 || version < kSchemaVersion) {
+  if (empty || version < kSchemaVersion) {
     // Created or brought up to date in one transaction, looked at again inside it: another
     // terminal may have done it meanwhile.
     if (const StoreStatus begun = begin(); begun != StoreStatus::ok) return begun;
@@ -344,15 +557,7 @@ StoreStatus FightStore::prepare(bool writable) {
       rollback();
       return StoreStatus::notAFight;
     }
-    if (application == 0) {
-      result = execute(db_, kSchemaVersion1);
-      if (result == SQLITE_OK) result = execute(db_, "PRAGMA application_id = 1399546212");
-      version = 1;
-    }
-    if (result == SQLITE_OK && version < 2) result = execute(db_, kToVersion2);
-    if (result == SQLITE_OK && version < 3) result = toVersion3(db_);
-    static_assert(kSchemaVersion == 3, "a new version is one more step above");
-    if (result == SQLITE_OK) result = execute(db_, "PRAGMA user_version = 3");
+    if (application == 0 || version < kSchemaVersion) result = createSchema(db_, application == 0 ? 0 : version);
     if (result != SQLITE_OK) {
       rollback();
       return failure(result);
@@ -370,7 +575,6 @@ StoreStatus FightStore::prepare(bool writable) {
   result = execute(db_, "PRAGMA synchronous = FULL");
   return result == SQLITE_OK ? StoreStatus::ok : failure(result);
 }
-
 StoreStatus FightStore::begin() {
   const int result = retried([&] { return execute(db_, "BEGIN IMMEDIATE"); });
   return result == SQLITE_OK ? StoreStatus::ok : failure(result);
@@ -387,27 +591,15 @@ void FightStore::rollback() {
   if (sqlite3_get_autocommit(db_) == 0) execute(db_, "ROLLBACK");
 }
 
-namespace {
-
-// Strength, toughness and the seven absorptions, in the columns from `first` on.
-void readDefender(const Statement& row, int first, Combatant& c) {
-  c.strength = std::int32_t(row.between(first, INT32_MIN, INT32_MAX));
-  c.toughness = std::int32_t(row.between(first + 1, INT32_MIN, INT32_MAX));
-  for (int area = 0; area < 7; ++area) {
-    const auto absorption = row.nullOrBetween(first + 2 + area, 0, INT32_MAX);
-    c.absorption[std::size_t(area)] = absorption ? std::optional(std::int32_t(*absorption)) : std::nullopt;
-  }
-}
-
-}  // namespace
 
 StoreStatus FightStore::combatants(std::vector<CombatantSummary>& list) {
   list.clear();
+  if (empty_) return StoreStatus::ok;
   // One read transaction: an older file's sums and its combatants of one moment.
-  if (const int begun = execute(db_, "BEGIN"); begun != SQLITE_OK) return failure(begun);
+  if (const int begun = execute(db_, "BEGIN"); begun != SQLITE_OK) return readFailure(begun);
   auto done = [&](int result) {
     execute(db_, "COMMIT");
-    return result == SQLITE_OK || result == SQLITE_DONE ? StoreStatus::ok : failure(result);
+    return result == SQLITE_OK || result == SQLITE_DONE ? StoreStatus::ok : readFailure(result);
   };
   std::map<std::int64_t, Sums> summed;
   if (!keepsSums_) {
@@ -429,7 +621,7 @@ StoreStatus FightStore::combatants(std::vector<CombatantSummary>& list) {
     summary.tally = sums.tally;
     summary.brokenBones = sums.bones;
     summary.severedParts = sums.severed;
-    if (people.damaged()) return done(kDamaged);
+    if (people.damaged() || nameFault(c.name) != TextFault::none) return done(kDamaged);
     list.push_back(std::move(summary));
   }
   return done(result);
@@ -437,13 +629,14 @@ StoreStatus FightStore::combatants(std::vector<CombatantSummary>& list) {
 
 StoreStatus FightStore::find(const std::string& name, std::optional<Combatant>& found) {
   found.reset();
+  if (empty_) return StoreStatus::ok;
   Statement statement(db_,
                       "SELECT id, strength, toughness, absorb1, absorb2, absorb3, absorb4, absorb5, absorb6, absorb7"
                       " FROM combatant WHERE name = ?1");
   statement.bind(1, std::string_view(name));
   const int result = statement.step();
   if (result == SQLITE_DONE) return StoreStatus::ok;
-  if (result != SQLITE_ROW) return failure(result);
+  if (result != SQLITE_ROW) return readFailure(result);
   Combatant c;
   c.id = statement.integer(0);
   c.name = name;
@@ -509,6 +702,13 @@ StoreStatus FightStore::change(const Combatant& combatant) {
 }
 
 StoreStatus FightStore::save(const NewHit& hit, std::int64_t& number) {
+  // Only what it reads back: a text it would refuse is not saved at all.
+  for (const auto& bone : hit.bones) {
+    if (textFault(bone.second) != TextFault::none) return StoreStatus::failed;
+  }
+  for (const auto& wound : hit.wounds) {
+    if (textFault(wound.first) != TextFault::none) return StoreStatus::failed;
+  }
   if (const StoreStatus begun = begin(); begun != StoreStatus::ok) return begun;
   auto failed = [&](int result) {
     rollback();
@@ -535,7 +735,7 @@ StoreStatus FightStore::save(const NewHit& hit, std::int64_t& number) {
   Sums sums;
   if (const int result = sumsOf(db_, true, hit.combatant, sums); result != SQLITE_OK) return failed(result);
   sums.hits += 1;
-  if (!addChecked(sums.tally, hit.tally)) return failed(kDamaged);
+  if (!addChecked(sums.tally, addedToState(hit.tally))) return failed(kDamaged);
   sums.bones += std::int64_t(hit.bones.size());
   sums.severed += std::int64_t(hit.severed.size());
   sums.woundLines += std::int64_t(hit.wounds.size());
@@ -565,6 +765,7 @@ StoreStatus FightStore::save(const NewHit& hit, std::int64_t& number) {
 
 StoreStatus FightStore::undoLast(std::int64_t combatant, std::optional<UndoneHit>& undone) {
   undone.reset();
+  if (empty_) return StoreStatus::ok;
   if (const StoreStatus begun = begin(); begun != StoreStatus::ok) return begun;
   Statement last(db_,
                  "SELECT id, sub_area, total_damage, trauma, pain, bleed_rate FROM hit WHERE combatant = ?1"
@@ -580,12 +781,13 @@ StoreStatus FightStore::undoLast(std::int64_t combatant, std::optional<UndoneHit
     return failure(result);
   }
   UndoneHit hit{.hit = last.integer(0),
-                .subArea = SubArea(last.between(1, kFirstSubArea, kLastSubArea)),
+                .subArea = SubArea(last.between(1, INT32_MIN, INT32_MAX)),  // none of the body too
                 .totalDamage = last.between(2, -kMostDamage, kMostDamage),
                 .tally = hitTallyAt(last, 3)};
   Sums sums;
   if (last.damaged()) result = kDamaged;
-  else if ((result = sumsOf(db_, true, combatant, sums)) == SQLITE_OK && !addChecked(sums.tally, hit.tally, true)) {
+  else if ((result = sumsOf(db_, true, combatant, sums)) == SQLITE_OK &&
+           !addChecked(sums.tally, addedToState(hit.tally), true)) {
     result = kDamaged;
   }
   if (result != SQLITE_OK) {
@@ -620,11 +822,12 @@ StoreStatus FightStore::undoLast(std::int64_t combatant, std::optional<UndoneHit
 
 StoreStatus FightStore::runningState(std::int64_t combatant, WoundsListed listed, RunningState& state) {
   state = {};
+  if (empty_) return StoreStatus::ok;
   // One read transaction, so that the state is of one moment even while others add hits.
-  if (const int begun = execute(db_, "BEGIN"); begun != SQLITE_OK) return failure(begun);
+  if (const int begun = execute(db_, "BEGIN"); begun != SQLITE_OK) return readFailure(begun);
   auto done = [&](int result) {
     execute(db_, "COMMIT");
-    return result == SQLITE_OK || result == SQLITE_DONE ? StoreStatus::ok : failure(result);
+    return result == SQLITE_OK || result == SQLITE_DONE ? StoreStatus::ok : readFailure(result);
   };
   Sums sums;
   int result = sumsOf(db_, keepsSums_, combatant, sums);
@@ -649,6 +852,7 @@ StoreStatus FightStore::runningState(std::int64_t combatant, WoundsListed listed
   bones.bind(1, combatant);
   while ((result = bones.step()) == SQLITE_ROW) {
     state.bones.push_back({bones.integer(0), SubArea(bones.between(1, kFirstSubArea, kLastSubArea)), bones.text(2)});
+    if (textFault(state.bones.back().bone) != TextFault::none) return done(kDamaged);
   }
   if (bones.damaged()) return done(kDamaged);
   if (result != SQLITE_DONE) return done(result);
@@ -669,6 +873,7 @@ StoreStatus FightStore::runningState(std::int64_t combatant, WoundsListed listed
   wounds.bind(1, listed == WoundsListed::ofEveryHit ? combatant : *lastHit);
   while ((result = wounds.step()) == SQLITE_ROW) {
     state.wounds.push_back({wounds.integer(0), wounds.text(1), wounds.between(2, 1, kMostRows)});
+    if (textFault(state.wounds.back().text) != TextFault::none) return done(kDamaged);
   }
   if (wounds.damaged()) return done(kDamaged);
   if (listed == WoundsListed::ofTheLastHit) {

@@ -24,7 +24,8 @@ enum class StoreStatus {
   newerVersion,  // made by a newer skada
   cannotWrite,   // read-only, its folder missing or read-only, cannot be created
   failed,        // a change could not be saved: a full disk, an I/O error
-  damaged,       // holds a value this program never writes: damaged, or edited by hand
+  damaged,       // holds a value this program never writes, or cannot be read: damaged, or edited by hand
+  missing,       // no such file, where only an existing fight is looked at or changed
 };
 
 struct Combatant {
@@ -78,6 +79,10 @@ struct CombatantSummary {
   std::int64_t severedParts = 0;
 };
 
+// What a hit adds to a combatant's running state: its tally, but nothing below zero, so that a
+// blow the armour took whole lowers nothing.
+WoundTally addedToState(const WoundTally& tally);
+
 struct NewHit {
   std::int64_t combatant = 0;
   std::optional<std::uint32_t> seed;  // the generator's state before the hit; none with own dice
@@ -108,9 +113,17 @@ class FightStore {
   static constexpr int kSchemaVersion = 3;
   static constexpr std::int32_t kApplicationId = 0x536b6164;  // "Skad"
 
-  // Opens the fight in `path`, creating it (and nothing above it) when it does not exist.
+  // Every way of opening checks the whole file before anything writes to it, and refuses it
+  // (damaged) where it holds anything this program would not write. An empty file is a fight
+  // without combatants in every mode; only `open` writes the schema into it.
+  //
+  // Opens the fight in `path` to add hits, creating it (and nothing above it) when it does not
+  // exist: made whole under another name in the same folder, then given its name.
   static StoreStatus open(const std::string& path, std::unique_ptr<FightStore>& store);
-  // Opens an existing fight to read it only; a missing file is an empty fight (no store).
+  // Opens an existing fight to take hits back: `missing` where there is none.
+  static StoreStatus openExisting(const std::string& path, std::unique_ptr<FightStore>& store);
+  // Opens an existing fight to read it only: `missing` where there is none. Leaves the folder as
+  // it found it.
   static StoreStatus openToRead(const std::string& path, std::unique_ptr<FightStore>& store);
   ~FightStore();
   FightStore(const FightStore&) = delete;
@@ -127,8 +140,10 @@ class FightStore {
   StoreStatus runningState(std::int64_t combatant, WoundsListed listed, RunningState& state);
 
  private:
+  enum class Access { addHits, takeBack, read };
+  static StoreStatus opened(const std::string& path, Access access, std::unique_ptr<FightStore>& store);
   explicit FightStore(sqlite3* db) : db_(db) {}
-  StoreStatus prepare(bool writable);
+  StoreStatus prepare(Access access);
   StoreStatus begin();
   StoreStatus commit();
   void rollback();
@@ -137,6 +152,8 @@ class FightStore {
   // Whether the file keeps each combatant's sums beside it (version 3 on); an older file opened
   // to read has them summed from its hits.
   bool keepsSums_ = false;
+  // An empty file opened to read or to take back: a fight without combatants, left unwritten.
+  bool empty_ = false;
 };
 
 }  // namespace skada

@@ -508,31 +508,49 @@ def hits_input(name, hits, new=True):
 
 
 class DamagedFiles(Folder):
-    """A fight whose file was damaged or edited by hand: each value read back beyond what the program
-    writes refuses the whole file, wherever it is read, and leaves it as it was."""
+    """A fight whose file was damaged or edited by hand: each value beyond what the program writes
+    refuses the whole file in every run, whether or not the run reads that row, and leaves it as
+    it was, its header and journal mode included."""
     MOST = 2 ** 127 - 1
     LOOP, STATUS, JSON, UNDO = "loop", "status", "json", "undo"
     EVERY = (LOOP, STATUS, JSON, UNDO)
-    # What is changed, and which runs read it (a hit's own tally and sub-area only the undo does).
+    # What is changed (SQL, one statement or more), and the runs it is tried with: a sum at the
+    # edge of its range only by the run that would pass it.
     CASES = [
         ("UPDATE combatant SET trauma = '" + "9" * 60 + "'", EVERY),
         ("UPDATE combatant SET pain = '12x4'", EVERY),
         ("UPDATE combatant SET bleed_rate = '-'", EVERY),
-        ("UPDATE hit SET trauma = '" + str(2 ** 126) + "'", (UNDO,)),  # two of them pass 2^127
+        ("UPDATE hit SET trauma = '" + str(2 ** 126) + "'", EVERY),  # beyond any one hit's tally
         (f"UPDATE combatant SET trauma = '{MOST}'", (LOOP,)),  # the next hit's tally passes 2^127
         (f"UPDATE combatant SET trauma = '-{MOST}'", (UNDO,)),  # less the last hit's, it does too
-        ("UPDATE bone SET sub_area = 99", (LOOP, STATUS, JSON)),
-        ("UPDATE severed SET sub_area = -1", (LOOP, STATUS, JSON)),
-        ("UPDATE hit SET sub_area = 99", (UNDO,)),
-        ("UPDATE hit SET total_damage = 'mycket'", (UNDO,)),
+        ("UPDATE bone SET sub_area = 99", EVERY),
+        ("UPDATE severed SET sub_area = -1", EVERY),
+        (f"UPDATE hit SET sub_area = {2 ** 31}", EVERY),  # typed, a sub-area is any 32-bit number
+        ("UPDATE hit SET total_damage = 'mycket'", EVERY),
         (f"UPDATE combatant SET strength = {2 ** 31}", EVERY),
         ("UPDATE combatant SET absorb3 = -5", EVERY),
         ("UPDATE combatant SET hits = -1", EVERY),
-        ("UPDATE combatant SET wound_lines = 0", (LOOP, UNDO)),  # fewer than its wound texts
-        ("UPDATE wound SET count = -1", (LOOP, STATUS, JSON)),
-        ("UPDATE hit SET knockback_kind = 7", (LOOP, STATUS, JSON)),
-        ("UPDATE combatant SET name = 'Anna' || char(27) || '[2J'", (LOOP, STATUS, JSON)),
-        ("UPDATE wound SET text = CAST(x'ff41' AS TEXT)", (LOOP, STATUS, JSON)),
+        ("UPDATE combatant SET wound_lines = 0", EVERY),  # fewer than its wound texts
+        ("UPDATE combatant SET hits = 5", EVERY),  # more than its hits
+        ("UPDATE wound SET count = -1", EVERY),
+        ("UPDATE hit SET knockback_kind = 7", EVERY),
+        ("UPDATE combatant SET name = 'Anna' || char(27) || '[2J'", EVERY),
+        ("UPDATE wound SET text = CAST(x'ff41' AS TEXT)", EVERY),
+        ("UPDATE wound SET text = 'Två' || char(10) || 'rader'", EVERY),
+        # A hit number beyond what JSON holds as a number, with its rows: the first hit's kept
+        # in place of the second.
+        ("DELETE FROM wound WHERE hit = 2; DELETE FROM bone WHERE hit = 2; DELETE FROM severed WHERE hit = 2;"
+         f" UPDATE hit SET id = {2 ** 63 - 1} WHERE id = 2; UPDATE combatant SET"
+         " wound_lines = (SELECT count(*) FROM wound), broken_bones = (SELECT count(*) FROM bone),"
+         " severed_parts = (SELECT count(*) FROM severed)", EVERY),
+        ("INSERT INTO bone VALUES (1, 12, ''); UPDATE combatant SET broken_bones = broken_bones + 1", EVERY),
+        ("INSERT INTO wound VALUES (7, 'Köttsår.', 1); UPDATE combatant SET wound_lines = wound_lines + 1",
+         EVERY),  # of a hit that is not there
+        ("INSERT INTO hit SELECT 9, 7, seed, sub_area, total_damage, reduced_damage, trauma, pain, bleed_rate,"
+         " knockback_kind, knockback_metres, record, abridged FROM hit WHERE id = 1", EVERY),  # of nobody
+        ("ALTER TABLE wound DROP COLUMN count", EVERY),
+        # A file in the rollback journal: refused before it is switched to WAL.
+        ("PRAGMA journal_mode = DELETE; UPDATE combatant SET absorb3 = -5", EVERY),
     ]
 
     def test_a_value_out_of_range_refuses_the_file_and_leaves_it_untouched(self):
@@ -544,7 +562,7 @@ class DamagedFiles(Folder):
             path = os.path.join(self.folder, f"skadad{number}.sqlite")
             shutil.copyfile(self.path, path)
             with closing(sqlite3.connect(path)) as db, db:
-                db.execute(change)
+                db.executescript(change)
             before = contents(path)
             for run in refused_by:
                 with self.subTest(change=change, run=run):
@@ -553,6 +571,151 @@ class DamagedFiles(Folder):
                     self.assertEqual((done.status, done.err.decode()),
                                      (8, f"skada: {path} är skadad och kan inte läsas. Filen lämnas orörd.\n"))
                     self.assertEqual(contents(path), before)
+                    self.assertEqual(sorted(os.listdir(self.folder)),
+                                     sorted(["strid.sqlite"] + [f"skadad{n}.sqlite" for n in range(number + 1)]))
+
+
+BRAIN_DAMAGE = ("Hjärna: Rollspelersonens hjärna har skadats vilket kan ge upphov till extremt allvaliga "
+                "biverkningar.")
+MAY_SURVIVE = "Det finns dock en liten chans att rollpersonen överlever."
+
+
+class WhatItWritesItReadsBack(Folder):
+    """Hits that once left a fight the program could not read, undo or add up."""
+
+    def test_each_hit_reads_back_undoes_and_never_lowers_the_state(self):
+        # (answers after the name and strength, what the state then lists of the hit, the undo's
+        # line: sub-area, total damage, the hit's own tally)
+        cases = [
+            # The skull's row of two texts: each its own line of the state.
+            (["2", "5", "2", "2", "11", "1", "1"], [f"  Träff 1: {BRAIN_DAMAGE}", f"  Träff 1: {MAY_SURVIVE}"],
+             "Skalle, total skada 11, Trauma: 44  Smärta: 6  Blödningstakt: 2"),
+            # No sub-area of the body, typed at the location question, typed as a sub-area, or
+            # the draw of an area without a table: an empty tally.
+            (["1", "1", "27", "2", "20", "1", "1"], [], "FEL!!!!!!!, total skada 20, Trauma: 0  Smärta: 0  Blödningstakt: 0"),
+            (["1", "1", "5", "99", "2", "20", "1", "1"], [],
+             "FEL!!!!!!!, total skada 20, Trauma: 0  Smärta: 0  Blödningstakt: 0"),
+            (["1", "1", "5", "0", "2", "20", "1", "1"], [],
+             "FEL!!!!!!!, total skada 20, Trauma: 0  Smärta: 0  Blödningstakt: 0"),
+        ]
+        for number, (answers, listed, undone) in enumerate(cases):
+            with self.subTest(answers=answers):
+                self.path = os.path.join(self.folder, f"strid{number}.sqlite")
+                done = self.fight(["Anna", "10", "10", "2"] + answers + ["4"], "--seed", "0")
+                self.assertEqual((done.status, done.err), (0, b""))
+                self.assertIn("\nTräffen är sparad som träff 1.\n", done.text)
+                status = skada_run.run(EXE, [f"--fight={self.path}", "--status"])
+                self.assertEqual(status.status, 0, status.err)
+                self.assertEqual([line for line in status.text.split("\n") if line.startswith("  Träff ")], listed)
+                undo = skada_run.run(EXE, [f"--fight={self.path}", "--undo", "Anna"])
+                self.assertEqual((undo.status, undo.err, undo.text), (0, b"", f"Ångrad: träff 1 mot Anna, {undone}\n"))
+
+    def test_a_blow_the_armour_takes_whole_adds_nothing(self):
+        first = self.fight(["Anna", "10", "10", "2"] + HIT + ["4"], "--seed", "1")
+        self.assertEqual(first.status, 0, first.err)
+        before = skada_run.run(EXE, [f"--fight={self.path}", "--status"]).text.split("\n")[1]
+        # Absorption 50 against a damage of 10, and the most absorption against a damage of 1.
+        for absorption, damage in (("50", "10"), ("2147483647", "1")):
+            with self.subTest(absorption=absorption):
+                done = self.fight(["1", "1", "1", "5", "12", "1", absorption, damage, "1", "1", "4"], "--seed", "2")
+                self.assertEqual(done.status, 0, done.err)
+                report = done.text.split("Reducerad skada: ")[1]
+                self.assertEqual(int(report.split("\n")[0]), int(damage) - int(absorption))
+                self.assertIn("\nTrauma        : -", report)  # the hit's own report as the rules give it
+                self.assertIn(".\nRustningen tog hela slaget: inget lades till.\n\nAnna: ", done.text)
+                self.assertIn("\n" + before + "\n", done.text)
+                self.assertEqual(skada_run.run(EXE, [f"--fight={self.path}", "--status"]).text.split("\n")[1], before)
+        for _ in range(2):
+            self.assertEqual(skada_run.run(EXE, [f"--fight={self.path}", "--undo", "Anna"]).status, 0)
+        self.assertEqual(skada_run.run(EXE, [f"--fight={self.path}", "--status"]).text.split("\n")[1], before)
+
+
+class LooksAndFilesMadeWhole(Folder):
+    """What each run makes of a file that is missing, empty, a folder or damaged in its structure:
+    a look or an undo writes nothing, and leaves the folder as it found it."""
+    STATUS, JSON, UNDO, HIT_RUN = ("--status",), ("--status", "--json"), ("--undo", "Anna"), ()
+
+    def damaged_copy(self, path, damage):
+        earlier = os.path.join(self.folder, "hel.sqlite")
+        if not os.path.exists(earlier):
+            self.path = earlier
+            self.assertEqual(self.fight(["Anna", "10", "10", "2"] + HIT + ["1", "1"] + HIT + ["4"]).status, 0)
+        data = bytearray(contents(earlier))
+        damage(data)
+        with open(path, "wb") as file:
+            file.write(data)
+
+    def test_each_kind_of_file_in_each_run(self):
+        def half(data):
+            del data[len(data) // 2:]
+
+        def magic(data):
+            data[3] ^= 0x20  # "SQLite format 3" no more
+
+        def first_page(data):
+            data[100] = 0x2a  # the schema's page of no kind there is
+
+        missing = "skada: {} finns inte. Ingen strid är sparad där.\n"
+        not_a_fight = "skada: {} är ingen strid från skada. Filen lämnas orörd.\n"
+        damaged = "skada: {} är skadad och kan inte läsas. Filen lämnas orörd.\n"
+        nobody = "skada: ingen stridande heter Anna.\n"
+        cases = [
+            # what is there, the run, its status, its message on standard error, on standard output
+            ("missing", self.STATUS, 9, missing, ""),
+            ("missing", self.JSON, 9, missing, ""),
+            ("missing", self.UNDO, 9, missing, ""),
+            ("missing folder", self.STATUS, 9, missing, ""),
+            ("folder", self.STATUS, 3, not_a_fight, ""),
+            ("folder", self.UNDO, 3, not_a_fight, ""),
+            ("folder", self.HIT_RUN, 3, not_a_fight, ""),
+            ("empty", self.STATUS, 0, "", "Inga stridande än.\n"),
+            ("empty", self.JSON, 0, "", '{"record":"fight","version":1,"combatants":[]}\n'),
+            ("empty", self.UNDO, 7, nobody, ""),
+            (half, self.STATUS, 8, damaged, ""),
+            (half, self.UNDO, 8, damaged, ""),
+            (half, self.HIT_RUN, 8, damaged, ""),
+            (magic, self.STATUS, 3, not_a_fight, ""),
+            (magic, self.HIT_RUN, 3, not_a_fight, ""),
+            (first_page, self.STATUS, 8, damaged, ""),
+            (first_page, self.JSON, 8, damaged, ""),
+            (first_page, self.HIT_RUN, 8, damaged, ""),
+        ]
+        for number, (kind, args, status, message, out) in enumerate(cases):
+            with self.subTest(kind=getattr(kind, "__name__", kind), args=args):
+                path = os.path.join(self.folder, f"fil{number}.sqlite")
+                if kind == "missing folder":
+                    path = os.path.join(self.folder, "saknas", "strid.sqlite")
+                elif kind == "folder":
+                    os.mkdir(path)
+                elif kind == "empty":
+                    open(path, "wb").close()
+                elif kind != "missing":
+                    self.damaged_copy(path, kind)
+                folder_before = sorted(os.listdir(self.folder))
+                before = contents(path) if os.path.isfile(path) else None
+                answers = "".join(a + "\n" for a in ["Anna", "10", "10", "2"] + HIT + ["4"]) if not args else ""
+                done = skada_run.run(EXE, [f"--fight={path}", *args], answers)
+                self.assertEqual((done.status, done.err.decode()), (status, message.format(path)))
+                if args:
+                    self.assertEqual(done.text, out)
+                self.assertNotIn("Träffen är sparad", done.text)
+                self.assertEqual(sorted(os.listdir(self.folder)), folder_before)
+                self.assertEqual(contents(path) if os.path.isfile(path) else None, before)
+
+    def test_an_empty_file_is_a_new_fight_to_a_hit(self):
+        open(self.path, "wb").close()
+        done = self.fight(["Anna", "10", "10", "2"] + HIT + ["4"])
+        self.assertEqual((done.status, done.err), (0, b""))
+        self.assertEqual(skada_run.run(EXE, [f"--fight={self.path}", "--status"]).text.split("\n")[0], "Anna: 1 träff")
+
+    def test_a_look_at_a_fight_leaves_the_folder_as_it_found_it(self):
+        self.assertEqual(self.fight(["Anna", "10", "10", "2"] + HIT + ["4"]).status, 0)
+        self.assertEqual(os.listdir(self.folder), ["strid.sqlite"])  # made whole, then named
+        before = contents(self.path)
+        for args in (self.STATUS, self.JSON):
+            self.assertEqual(skada_run.run(EXE, [f"--fight={self.path}", *args]).status, 0)
+            self.assertEqual(os.listdir(self.folder), ["strid.sqlite"])
+            self.assertEqual(contents(self.path), before)
 
 
 class ManyTerminals(Folder):
@@ -609,11 +772,32 @@ class Killed(Folder):
                                    "coalesce(json_extract(record, '$.wounds.tally.trauma'), 0) = CAST(trauma AS INTEGER) AND "
                                    "json_type(record, '$.knockback') IS NOT NULL").fetchone()[0]
             self.assertIn(now - stored, (announced, announced + 1))
+            # Whatever the kill left under the name, every run reads it as a fight.
+            look = skada_run.run(EXE, [f"--fight={self.path}", "--status"])
+            self.assertEqual((look.status, look.err), (0, b"") if os.path.exists(self.path) else
+                             (9, f"skada: {self.path} finns inte. Ingen strid är sparad där.\n".encode()))
             self.assertEqual(whole, now, db_rows(self.path))
             if now:
                 assert_sums_kept(self, self.path)
             stored = now
         print(f"\n{kills} kills, {stored} hits stored, {announced_total} announced", file=sys.stderr)
+
+    def test_a_kill_while_the_file_is_made_leaves_none_or_a_whole_one(self):
+        for number, delay in enumerate([0.0, 0.001, 0.002, 0.003, 0.005, 0.008, 0.012, 0.02] * 3):
+            path = os.path.join(self.folder, f"ny{number}.sqlite")
+            child = subprocess.Popen([EXE, f"--fight={path}"], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL)
+            time.sleep(delay)
+            child.send_signal(signal.SIGKILL)
+            child.wait()
+            child.stdin.close()
+            with self.subTest(delay=delay):
+                look = skada_run.run(EXE, [f"--fight={path}", "--status"])
+                self.assertIn((look.status, look.err), [(0, b""), (9, f"skada: {path} finns inte. Ingen strid är"
+                                                                       " sparad där.\n".encode())])
+                hit = skada_run.run(EXE, [f"--fight={path}"], hits_input("K", 1))
+                self.assertEqual((hit.status, hit.err), (0, b""))
+                self.assertEqual(skada_run.run(EXE, [f"--fight={path}", "--status"]).text.split("\n")[0], "K: 1 träff")
 
     def new(self):
         if not os.path.exists(self.path):

@@ -1,0 +1,22 @@
+// What a text of the fight's file may be: the one rule the program holds to when it writes a name,
+// a bone or a wound text, and when it reads one back. The texts go to the terminal and into JSON.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace skada {
+
+inline constexpr std::size_t kLongestName = 64;  // bytes of UTF-8
+
+enum class TextFault { none, empty, tooLong, controlCharacter, notUtf8, onlyDigits };
+
+// A stored text: not empty, UTF-8 in its shortest form, without control characters (C0, DEL, C1),
+// so without a line break: a text of several lines is kept as one text a line.
+TextFault textFault(std::string_view text);
+
+// A combatant's name: a stored text of at most kLongestName bytes, and not only digits (those
+// pick a combatant from the list by its number).
+TextFault nameFault(std::string_view name);
+
+}  // namespace skada
