@@ -1,0 +1,334 @@
+// libFuzzer target: arbitrary bytes as a fight's file, run through the program's own command line
+// in process, as a game master would: --status, --status --json, a hit, and --undo NAME.
+//
+// The input: four bytes that choose, then the typed answers of the hit, then the file.
+//   byte 0  bits 0-1  what lies at the path: 0 or 1 the file, 2 nothing, 3 a folder
+//           bit 2     own dice (--manual-dice) instead of --seed
+//           bit 3     "Vad nu?" answered with an undo first (2), then the end (4)
+//           bits 4-5  the combatant struck: 0 or 3 by its number, 1 by its name, 2 a new name
+//   byte 1  which combatant; byte 2 the seed
+//   byte 3  the length of the answers: lines, each typed at the hit's next question (at most
+//           five bytes a line, so no damage reaches the millions that take seconds to report)
+//   the rest: the file's bytes
+//
+// Besides the sanitizers' findings, each run must satisfy (the invariant's name in brackets):
+// - [plain-output] nothing the program prints holds a control byte but the line break, DEL, a C1
+//   control, or anything but UTF-8;
+// - [look-writes] a look (--status, with or without --json) leaves the folder as it found it,
+//   byte for byte, side files included;
+// - [refusal-writes] a run that refuses the file (a status of 3 or more, but 7, nothing to undo)
+//   leaves the folder as it found it, unless it said a hit was saved first;
+// - [json-schema] --status --json prints one line, one document that fits the schema file's fight
+//   state; [modes-agree] it refuses where --status refuses, and only there;
+// - what the program wrote it reads back: [read-back] where the fight was readable before, it is
+//   after a saved hit and after its undo; [undo-saved-hit] the hit just saved can be undone, in
+//   the loop or by name; [undo-restores] a hit and its undo on a combatant already in the fight
+//   leave its --status --json as it was.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+#include <sqlite3.h>
+
+#include "folder_snapshot.hpp"
+#include "game_master.hpp"
+#include "plain_text.hpp"
+#include "program/command_line.hpp"
+#include "program/fight.hpp"
+#include "schema_check.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using skada::fuzzing::FolderSnapshot;
+using skada::fuzzing::GameMaster;
+using skada::fuzzing::KeptSink;
+using skada::fuzzing::unplain;
+
+constexpr std::size_t kHeader = 4;
+constexpr std::size_t kLongestAnswer = 5;
+
+enum class Place { file, nothing, folder };
+enum class Pick { byNumber, byName, newName };
+
+struct Layout {
+  Place place = Place::file;
+  bool ownDice = false;
+  bool undoInTheLoop = false;
+  Pick pick = Pick::byNumber;
+  std::uint8_t which = 0;
+  std::uint8_t seed = 0;
+  std::vector<std::string> answers;
+  std::string_view file;
+};
+
+Layout layoutOf(std::string_view bytes) {
+  auto at = [&](std::size_t i) { return i < bytes.size() ? static_cast<std::uint8_t>(bytes[i]) : std::uint8_t(0); };
+  Layout layout;
+  const std::uint8_t choice = at(0);
+  layout.place = (choice & 3) == 2 ? Place::nothing : (choice & 3) == 3 ? Place::folder : Place::file;
+  layout.ownDice = (choice & 4) != 0;
+  layout.undoInTheLoop = (choice & 8) != 0;
+  layout.pick = ((choice >> 4) & 3) == 1 ? Pick::byName : ((choice >> 4) & 3) == 2 ? Pick::newName : Pick::byNumber;
+  layout.which = at(1);
+  layout.seed = at(2);
+  const std::string_view rest = bytes.substr(std::min(bytes.size(), kHeader));
+  const std::string_view answers = rest.substr(0, std::min<std::size_t>(at(3), rest.size()));
+  layout.file = rest.substr(answers.size());
+  for (std::size_t from = 0; from < answers.size();) {
+    const std::size_t end = std::min(answers.find('\n', from), answers.size());
+    layout.answers.emplace_back(answers.substr(from, std::min(end - from, kLongestAnswer)));
+    from = end + 1;
+  }
+  return layout;
+}
+
+// The folder of one input's fight, in memory where the system has one: made for the input and
+// taken away after it (libFuzzer ends a process without the handlers of atexit).
+fs::path currentFolder;
+
+// Ends the run; its fight's folder goes with it, which an abort would leave behind.
+[[noreturn]] void fail(const std::string& what) {
+  std::fprintf(stderr, "fight fuzzer: %s\n", what.c_str());
+  std::error_code ignored;
+  if (!currentFolder.empty()) fs::remove_all(currentFolder, ignored);
+  std::abort();
+}
+
+// A broken invariant, by its name: fails the run, unless SKADA_FIGHT_FUZZ_TOLERATE lists the name
+// (comma-separated), which lets a run look past a fault known and not yet mended.
+void broken(std::string_view invariant, const std::string& what) {
+  const char* tolerated = std::getenv("SKADA_FIGHT_FUZZ_TOLERATE");
+  const std::string list = "," + std::string(tolerated != nullptr ? tolerated : "") + ",";
+  if (list.find("," + std::string(invariant) + ",") != std::string::npos) return;
+  fail("[" + std::string(invariant) + "] " + what);
+}
+
+class FightFolder {
+ public:
+  FightFolder() {
+    std::error_code error;
+    const fs::path base = fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::temp_directory_path(error);
+    std::string name = (base / "skada-fight-fuzz-XXXXXX").string();
+    if (mkdtemp(name.data()) == nullptr) {
+      std::perror("fight fuzzer: cannot make a folder for the fight");
+      std::abort();
+    }
+    currentFolder = name;
+  }
+  ~FightFolder() {
+    std::error_code ignored;
+    fs::remove_all(currentFolder, ignored);
+  }
+  FightFolder(const FightFolder&) = delete;
+  FightFolder& operator=(const FightFolder&) = delete;
+};
+
+const fs::path& folder() { return currentFolder; }
+
+const skada::fuzzing::SchemaCheck& fightSchema() {
+  static const skada::fuzzing::SchemaCheck check = [] {
+    std::ifstream in(SKADA_RECORD_SCHEMA);
+    json schema = json::parse(in, nullptr, false);
+    if (schema.is_discarded()) fail("cannot read the schema " SKADA_RECORD_SCHEMA);
+    return skada::fuzzing::SchemaCheck(std::move(schema), "fight");
+  }();
+  return check;
+}
+
+// The names of the fight's combatants in the order the program lists them, read without a
+// change to the file or beside it (an immutable, read-only look); none where that fails.
+std::vector<std::string> namesIn(const fs::path& path) {
+  std::vector<std::string> names;
+  sqlite3* db = nullptr;
+  const std::string uri = "file:" + path.string() + "?immutable=1";
+  if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name FROM combatant ORDER BY id", -1, &statement, nullptr) == SQLITE_OK) {
+      while (sqlite3_step(statement) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        names.emplace_back(text != nullptr ? std::string(text, std::size_t(sqlite3_column_bytes(statement, 0))) : "");
+      }
+    }
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(db);
+  return names;
+}
+
+struct Run {
+  int status = 0;
+  KeptSink out;
+  KeptSink err;
+  std::string struck;  // a hit's combatant as typed
+};
+
+bool refused(int status) { return status >= skada::kExitNotAFight && status != skada::kExitNothingToUndo; }
+
+// What a hit's game master answers.
+struct Answers {
+  std::string combatant;
+  std::vector<std::string> lines;
+  bool undoFirst = false;
+};
+
+// One command line through the program's entry, the game master answering any question; then
+// the checks every run must pass.
+Run runCommand(const std::string& mode, std::vector<std::string> arguments, const Answers& answers = {}) {
+  Run run;
+  GameMaster gameMaster(run.out, answers.combatant, answers.lines, answers.undoFirst);
+  skada::ProgramStreams streams{gameMaster, run.out, run.err, std::string_view()};
+  streams.fight = &skada::runFight;
+  const std::vector<std::string_view> views(arguments.begin(), arguments.end());
+  const FolderSnapshot before = skada::fuzzing::snapshot(folder());
+  run.status = skada::runProgram(views, streams, 0);
+  run.struck = gameMaster.struck();
+  if (run.status == skada::kExitUsage) fail(mode + ": the harness's command line was refused: " + run.err.text);
+  for (const auto& [name, text] :
+       {std::pair{"standard output", &run.out.text}, std::pair{"standard error", &run.err.text}}) {
+    if (const std::string problem = unplain(*text); !problem.empty()) {
+      broken("plain-output", mode + ": " + problem + " reached " + name);
+    }
+  }
+  const bool look = mode.starts_with("--status");
+  const bool saidSaved = run.out.text.find("Träffen är sparad som träff ") != std::string::npos;
+  if (look || (refused(run.status) && !saidSaved)) {
+    const std::string changed = skada::fuzzing::firstDifference(before, skada::fuzzing::snapshot(folder()));
+    if (!changed.empty()) {
+      broken(look ? "look-writes" : "refusal-writes", mode + " (exit " + std::to_string(run.status) + "): " + changed);
+      skada::fuzzing::restore(folder(), before);  // where the change is tolerated
+    }
+  }
+  return run;
+}
+
+// --status --json: one document of the fight state, or a refusal; the document when there is one.
+std::optional<json> statusDocument(const std::string& path, int textStatus) {
+  const Run run = runCommand("--status --json", {"--fight=" + path, "--status", "--json"});
+  if (run.status != textStatus && (run.status == 0 || textStatus == 0)) {
+    broken("modes-agree", "--status gave exit " + std::to_string(textStatus) + " but --status --json exit " +
+                              std::to_string(run.status));
+  }
+  if (run.status != skada::kExitDone) return std::nullopt;
+  const json document = json::parse(run.out.text, nullptr, false);
+  std::string problem = document.is_discarded() ? "not JSON" : fightSchema().problem(document);
+  if (problem.empty() && (!run.out.text.ends_with("}\n") || run.out.text.find('\n') != run.out.text.size() - 1)) {
+    problem = "not one line";
+  }
+  if (!problem.empty()) {
+    broken("json-schema", "--status --json printed a document outside its schema: " + problem);
+    return std::nullopt;
+  }
+  return document;
+}
+
+// The hit number a hit's screen says it saved.
+std::optional<std::string> savedAs(const Run& hit) {
+  constexpr std::string_view kSaved = "Träffen är sparad som träff ";
+  const std::size_t at = hit.out.text.find(kSaved);
+  if (at == std::string::npos) return std::nullopt;
+  const std::size_t from = at + kSaved.size();
+  return hit.out.text.substr(from, hit.out.text.find('.', from) - from);
+}
+
+void place(const Layout& layout, const fs::path& path) {
+  std::error_code error;
+  if (layout.place == Place::folder) {
+    fs::create_directory(path, error);
+  } else if (layout.place == Place::file) {
+    std::ofstream(path, std::ios::binary).write(layout.file.data(), std::streamsize(layout.file.size()));
+  }
+}
+
+void fightWith(const Layout& layout) {
+  const FightFolder made;
+  const fs::path path = folder() / "strid.sqlite";
+  place(layout, path);
+  const std::string fight = "--fight=" + path.string();
+  const std::vector<std::string> names = layout.place == Place::file ? namesIn(path) : std::vector<std::string>();
+
+  const Run status = runCommand("--status", {fight, "--status"});
+  const std::optional<json> before = statusDocument(path.string(), status.status);
+
+  Answers answers{
+      .combatant = std::string(GameMaster::kNewName), .lines = layout.answers, .undoFirst = layout.undoInTheLoop};
+  if (layout.pick == Pick::byNumber) {
+    answers.combatant = std::to_string(names.empty() ? 1 : layout.which % names.size() + 1);
+  }
+  if (layout.pick == Pick::byName && !names.empty()) answers.combatant = names[layout.which % names.size()];
+  std::vector<std::string> hitCommand = {fight};
+  if (layout.ownDice)
+    hitCommand.push_back("--manual-dice");
+  else
+    hitCommand.insert(hitCommand.end(), {"--seed", std::to_string(layout.seed)});
+  const Run hit = runCommand("a hit", hitCommand, answers);
+
+  // The name of the combatant struck: as typed, or the name of the number typed.
+  std::string struck = hit.struck;
+  if (!struck.empty() && struck.find_first_not_of("0123456789") == std::string::npos) {
+    const std::size_t number = std::stoul(struck.substr(0, 9));
+    struck = number >= 1 && number <= names.size() ? names[number - 1] : "";
+  }
+  const bool existing = !struck.empty() && std::find(names.begin(), names.end(), struck) != names.end();
+  const std::optional<std::string> saved = savedAs(hit);
+  auto undid = [&](const Run& run) {
+    return saved && run.out.text.find("Ångrad: träff " + *saved + " mot ") != std::string::npos;
+  };
+  // What a hit and its undo changed in the state of a combatant already in the fight: nothing.
+  auto checkRestored = [&](const std::string& how) {
+    const Run look = runCommand("--status", {fight, "--status"});
+    const std::optional<json> after = statusDocument(path.string(), look.status);
+    if (!after) broken("read-back", "a fight readable before a hit was refused after " + how);
+    if (after && existing && *after != *before) {
+      broken("undo-restores", "a hit and " + how + " changed the state: " + json::diff(*before, *after).dump());
+    }
+  };
+  if (saved && layout.undoInTheLoop && !undid(hit)) {
+    broken("undo-saved-hit", "a hit saved as hit " + *saved + " could not be undone in the loop (exit " +
+                                 std::to_string(hit.status) + ")");
+  }
+  if (saved && before) {
+    if (layout.undoInTheLoop && undid(hit)) {
+      checkRestored("its undo in the loop");
+    } else {
+      const Run look = runCommand("--status", {fight, "--status"});
+      if (!statusDocument(path.string(), look.status)) {
+        broken("read-back", "a fight readable before a hit was refused after it saved hit " + *saved);
+      }
+    }
+  }
+
+  const std::string undoName = !struck.empty()  ? struck
+                               : !names.empty() ? names.front()
+                                                : std::string(GameMaster::kNewName);
+  if (!unplain(undoName).empty() || undoName.empty()) return;  // nothing a game master could type
+  const Run undo = runCommand("--undo", {fight, "--undo", undoName});
+  if (saved && !layout.undoInTheLoop) {
+    if (!undid(undo) || !undo.out.text.starts_with("Ångrad: ")) {
+      broken("undo-saved-hit", "the hit just saved as hit " + *saved + " could not be undone by name (exit " +
+                                   std::to_string(undo.status) + ")");
+    } else if (before) {
+      checkRestored("its undo by name");
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fightWith(layoutOf(std::string_view(reinterpret_cast<const char*>(data), size)));
+  return 0;
+}
