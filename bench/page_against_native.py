@@ -33,7 +33,7 @@ const done = arguments[arguments.length - 1];
 const status = document.getElementById('status');
 const start = performance.now();
 new MutationObserver((changes, observer) => {
-  if (status.textContent.startsWith('Oddsen för ')) {
+  if (status.textContent.startsWith('Utfallet av ')) {
     observer.disconnect();
     done((performance.now() - start) / 1000);
   }

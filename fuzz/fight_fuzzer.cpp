@@ -23,7 +23,7 @@
 // - what the program wrote it reads back: [read-back] where the fight was readable before, it is
 //   after a saved hit and after its undo; [undo-saved-hit] the hit just saved can be undone, in
 //   the loop or by name; [undo-restores] a hit and its undo on a combatant already in the fight
-//   leave its --status --json as it was.
+//   leave its --status --json as it was (where the run saved that hit alone).
 #include <unistd.h>
 
 #include <algorithm>
@@ -235,13 +235,22 @@ std::optional<json> statusDocument(const std::string& path, int textStatus) {
   return document;
 }
 
-// The hit number a hit's screen says it saved.
-std::optional<std::string> savedAs(const Run& hit) {
-  constexpr std::string_view kSaved = "Träffen är sparad som träff ";
-  const std::size_t at = hit.out.text.find(kSaved);
+constexpr std::string_view kSaved = "Träffen är sparad som träff ";
+constexpr std::string_view kUndone = "Ångrad: träff ";
+
+// The number of the last hit a screen says it saved before `end`. A hit's answers may run into
+// "Vad nu?" (the rest of a line answers the next question), so one run can save several hits.
+std::optional<std::string> lastSaved(const std::string& text, std::size_t end = std::string::npos) {
+  const std::size_t at = text.rfind(kSaved, end);
   if (at == std::string::npos) return std::nullopt;
   const std::size_t from = at + kSaved.size();
-  return hit.out.text.substr(from, hit.out.text.find('.', from) - from);
+  return text.substr(from, text.find('.', from) - from);
+}
+
+std::size_t timesSaved(const std::string& text) {
+  std::size_t times = 0;
+  for (std::size_t at = text.find(kSaved); at != std::string::npos; at = text.find(kSaved, at + 1)) ++times;
+  return times;
 }
 
 void place(const Layout& layout, const fs::path& path) {
@@ -283,16 +292,19 @@ void fightWith(const Layout& layout) {
     struck = number >= 1 && number <= names.size() ? names[number - 1] : "";
   }
   const bool existing = !struck.empty() && std::find(names.begin(), names.end(), struck) != names.end();
-  const std::optional<std::string> saved = savedAs(hit);
+  // In the loop, the undo takes back the hit saved just before it; by name, the last one saved.
+  const std::size_t undoneInLoop = layout.undoInTheLoop ? hit.out.text.find(kUndone) : std::string::npos;
+  const std::optional<std::string> saved = lastSaved(hit.out.text, undoneInLoop);
+  const bool savedOnce = timesSaved(hit.out.text) == 1;
   auto undid = [&](const Run& run) {
-    return saved && run.out.text.find("Ångrad: träff " + *saved + " mot ") != std::string::npos;
+    return saved && run.out.text.find(std::string(kUndone) + *saved + " mot ") != std::string::npos;
   };
   // What a hit and its undo changed in the state of a combatant already in the fight: nothing.
   auto checkRestored = [&](const std::string& how) {
     const Run look = runCommand("--status", {fight, "--status"});
     const std::optional<json> after = statusDocument(path.string(), look.status);
     if (!after) broken("read-back", "a fight readable before a hit was refused after " + how);
-    if (after && existing && *after != *before) {
+    if (after && existing && savedOnce && *after != *before) {
       broken("undo-restores", "a hit and " + how + " changed the state: " + json::diff(*before, *after).dump());
     }
   };

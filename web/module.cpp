@@ -98,6 +98,7 @@ struct Result {
   std::size_t promptAt = 0;
   double lowest = 0;
   double highest = 0;
+  std::uint32_t nextSeed = 0;  // the generator's state after a drawn hit: the next hit's seed
 } result;
 
 enum Status : int { kDone = 0, kAnswersEnded = 1, kRollsEnded = 2, kAnswersLeft = 3 };
@@ -165,6 +166,7 @@ EMSCRIPTEN_KEEPALIVE int skada_resolve(const char* answers, const char* rolls, i
   result.promptAt = asked.promptAt;
   result.lowest = double(asked.lowest);
   result.highest = double(asked.highest);
+  result.nextSeed = random.state();
   if (ownDice && chance.stopped()) return kRollsEnded;
   if (end != HitEnd::done) return kAnswersEnded;
   return answerLines.exhausted() ? kDone : kAnswersLeft;
@@ -216,6 +218,32 @@ EMSCRIPTEN_KEEPALIVE bool skada_simulation_record(const Simulation* simulation) 
   return true;
 }
 
+// The odds of the hits so far as the console's summary prints them; false before the first hit.
+EMSCRIPTEN_KEEPALIVE bool skada_simulation_summary(const Simulation* simulation) {
+  result = {};
+  if (simulation->statistics->hits() == 0) return false;
+  StringSink summary;
+  {
+    const auto out = std::make_unique<Output>(summary);
+    simulation->statistics->print(*out, simulation->answers);
+  }
+  result.text = std::move(summary.text);
+  return true;
+}
+
+// A share of `whole` as the summary writes it ("5,9 %"), so that a picture of the odds rounds
+// as the console does; both below 2^53, as JavaScript numbers hold them exactly.
+EMSCRIPTEN_KEEPALIVE void skada_share(double part, double whole) {
+  result = {};
+  if (!(part >= 0 && whole >= 1 && part <= whole && whole <= 9007199254740992.0)) return;
+  StringSink share;
+  {
+    const auto out = std::make_unique<Output>(share);
+    printShare(*out, std::uint64_t(part), std::uint64_t(whole));
+  }
+  result.text = std::move(share.text);
+}
+
 EMSCRIPTEN_KEEPALIVE void skada_simulation_end(Simulation* simulation) { delete simulation; }
 
 EMSCRIPTEN_KEEPALIVE const char* skada_text() { return result.text.data(); }
@@ -224,5 +252,6 @@ EMSCRIPTEN_KEEPALIVE std::size_t skada_report_at() { return result.reportAt; }
 EMSCRIPTEN_KEEPALIVE std::size_t skada_prompt_at() { return result.promptAt; }
 EMSCRIPTEN_KEEPALIVE double skada_roll_lowest() { return result.lowest; }
 EMSCRIPTEN_KEEPALIVE double skada_roll_highest() { return result.highest; }
+EMSCRIPTEN_KEEPALIVE std::uint32_t skada_next_seed() { return result.nextSeed; }
 
 }  // extern "C"

@@ -136,11 +136,7 @@ void HitStatistics::tallied(const WoundTally& tally) {
   bleedRate_.add(tally.bleedRate);
 }
 
-namespace {
-
-// A share of the hits in per cent with one decimal, rounded half up: "12,5 %"; with `aligned`
-// padded to the width of "100,0 %".
-void printShare(Output& out, std::uint64_t part, std::uint64_t whole, bool aligned = false) {
+void printShare(Output& out, std::uint64_t part, std::uint64_t whole, bool aligned) {
   const WideUnsigned tenths = (static_cast<WideUnsigned>(part) * 2000 + whole) / (2 * whole);
   if (aligned) out.text(tenths < 100 ? "  " : tenths < 1000 ? " " : "");
   out.number(WideInt(tenths / 10));
@@ -148,6 +144,8 @@ void printShare(Output& out, std::uint64_t part, std::uint64_t whole, bool align
   out.number(WideInt(tenths % 10));
   out.text(" %");
 }
+
+namespace {
 
 void printFigures(Output& out, std::string_view label, const ValueCounts& values) {
   out.text(label);

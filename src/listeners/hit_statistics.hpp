@@ -50,6 +50,10 @@ class ValueCounts {
 // A mean with two decimals after `point`, rounded half away from zero: "-3,25". Needs a count.
 void printMean(Output& out, WideInt sum, std::uint64_t count, std::string_view point);
 
+// A share of the hits in per cent with one decimal, rounded half up: "12,5 %"; with `aligned`
+// padded to the width of "100,0 %". Needs a whole above 0.
+void printShare(Output& out, std::uint64_t part, std::uint64_t whole, bool aligned = false);
+
 class HitStatistics final : public HitReport {
  public:
   // What the summary covers: the severing check only where the damage type severs, the sub-areas

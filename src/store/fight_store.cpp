@@ -346,9 +346,10 @@ int createSchema(sqlite3* db, std::int64_t from) {
   return result;
 }
 
-// SQLite's verdict on the file's structure: its pages, its indexes and its constraints.
+// SQLite's verdict on the file's structure: its pages, its constraints, and each index against
+// its table (a name index out of step with its table would let a second combatant of one name in).
 int structureChecked(sqlite3* db) {
-  Statement check(db, "PRAGMA quick_check");
+  Statement check(db, "PRAGMA integrity_check");
   int result = check.step();
   if (result == SQLITE_ROW && check.text(0) == "ok") result = check.step();
   return result == SQLITE_DONE ? SQLITE_OK : result == SQLITE_ROW ? kDamaged : result;

@@ -121,6 +121,7 @@ export async function loadSkada(options = {}) {
       promptAt: bytesToText(text, core._skada_prompt_at()),
       lowest: core._skada_roll_lowest(),
       highest: core._skada_roll_highest(),
+      nextSeed: core._skada_next_seed() >>> 0, // an unsigned 32-bit state, which arrives as signed
     };
   }
   function mustBeDone(outcome) {
@@ -128,7 +129,7 @@ export async function loadSkada(options = {}) {
     if (outcome.status !== 'done') throw new Error(`skada: the dialogue did not take the answers (${outcome.status})`);
     return outcome;
   }
-  function hitOf(lines, rolls, ownDice, seed) {
+  function hitOf(lines, rolls, ownDice, seed, typed = []) {
     const text = mustBeDone(run(lines, rolls, ownDice, seed, false));
     const recordText = mustBeDone(run(lines, rolls, ownDice, seed, true)).text;
     return {
@@ -136,7 +137,22 @@ export async function loadSkada(options = {}) {
       report: text.text.slice(text.reportAt),
       recordText,
       record: JSON.parse(recordText),
+      ...(ownDice ? withRollsTyped(text, typed) : { nextSeed: text.nextSeed }),
     };
+  }
+  // The text as a terminal shows it: each roll typed after its prompt, then a line break.
+  function withRollsTyped({ text, reportAt }, typed) {
+    let shown = '';
+    let from = 0;
+    let shownReportAt = null;
+    for (const { at, roll } of typed) {
+      if (shownReportAt === null && at > reportAt) shownReportAt = shown.length + reportAt - from;
+      shown += `${text.slice(from, at)}${roll}\n`;
+      from = at;
+    }
+    if (shownReportAt === null) shownReportAt = shown.length + reportAt - from;
+    shown += text.slice(from);
+    return { typedTranscript: shown, typedReport: shown.slice(shownReportAt) };
   }
 
   return {
@@ -148,11 +164,12 @@ export async function loadSkada(options = {}) {
       const lines = answerLines(answers);
       if (typeof askRoll !== 'function') throw new TypeError('skada: own dice need a function that asks each roll');
       let rolls = '';
+      const typed = []; // where each roll's prompt ends in the transcript, and the roll
       for (;;) {
         const outcome = run(lines, rolls, true, 0, false);
         if (outcome.status !== 'rollsEnded') {
           mustBeDone(outcome);
-          return hitOf(lines, rolls, true, 0);
+          return hitOf(lines, rolls, true, 0, typed);
         }
         const prompt = outcome.text.slice(outcome.promptAt);
         const roll = await askRoll({
@@ -166,7 +183,17 @@ export async function loadSkada(options = {}) {
             `skada: the roll for "${prompt}" must be a whole number from ${outcome.lowest} to ${outcome.highest}, not ${JSON.stringify(roll)}`);
         }
         rolls += `${roll}\n`;
+        typed.push({ at: outcome.text.length, roll });
       }
+    },
+
+    // A share as the console's summary writes it: share(585, 10000) is "5,9 %".
+    share(part, whole) {
+      if (!Number.isSafeInteger(part) || !Number.isSafeInteger(whole) || part < 0 || whole < 1 || part > whole) {
+        throw new RangeError(`skada: a share needs whole numbers 0 <= part <= whole, whole above 0, not ${part} of ${whole}`);
+      }
+      core._skada_share(part, whole);
+      return lastText();
     },
 
     async simulate(answers, { hits, seed, onProgress, signal, chunk } = {}) {
@@ -197,7 +224,8 @@ export async function loadSkada(options = {}) {
           if (done < hits) await nextTurn();
         }
         const recordText = core._skada_simulation_record(simulation) ? lastText() : null;
-        return { hits: done, stopped: done < hits, recordText, record: recordText && JSON.parse(recordText) };
+        const summary = core._skada_simulation_summary(simulation) ? lastText() : null;
+        return { hits: done, stopped: done < hits, recordText, record: recordText && JSON.parse(recordText), summary };
       } finally {
         core._skada_simulation_end(simulation);
       }

@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """Makes the one self-contained page: the module and its loader as one classic script, the
 WebAssembly as base64, the style and the icon inline, so that the file opens from a phone's own
-storage with no network. Usage: build_page.py PAGE_DIR PACKAGE_DIR OUTPUT"""
+storage with no network. Beside it, for the page served over http(s), the web app manifest, its
+icon and the service worker that keeps them offline.
+Usage: build_page.py PAGE_DIR PACKAGE_DIR OUTPUT"""
 import base64
+import hashlib
 import pathlib
 import sys
 import urllib.parse
@@ -43,3 +46,12 @@ for mark, text in (("/*STYLE*/", (page / "page.css").read_text(encoding="utf-8")
         sys.exit(f"build_page.py: index.html must hold {mark} once")
     html = html.replace(mark, text)
 output.write_text(html, encoding="utf-8")
+
+# The service worker names its cache after the page it keeps, so a new page is a new worker.
+worker = (page / "sw.js").read_text(encoding="utf-8")
+if worker.count("/*DIGEST*/") != 1:
+    sys.exit("build_page.py: sw.js must hold /*DIGEST*/ once")
+digest = hashlib.sha256(html.encode("utf-8")).hexdigest()[:16]
+(output.parent / "sw.js").write_text(worker.replace("/*DIGEST*/", digest), encoding="utf-8")
+for name in ("manifest.webmanifest", "icon.svg"):
+    (output.parent / name).write_bytes((page / name).read_bytes())

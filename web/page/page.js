@@ -7,7 +7,7 @@ const kSubAreas = ['Ansikte', 'Skalle', 'Hals', 'Vänster skuldra', 'Höger skul
   'Höger hand', 'Bröstkorg', 'Mage', 'Underliv', 'Vänster höft', 'Höger höft', 'Vänster lår', 'Höger lår',
   'Vänster knä', 'Höger knä', 'Vänster vad', 'Höger vad', 'Vänster fot', 'Höger fot'];
 // The drawing of the body seen from the front, one box a sub-area (x, y, width, height): the
-// defender's left is on the viewer's right.
+// defender's left is on the viewer's right, and the drawing says so under the feet.
 const kBodyBoxes = [[82, 26, 36, 30], [80, 4, 40, 22], [90, 58, 20, 16], [132, 76, 22, 20], [46, 76, 22, 20],
   [138, 98, 16, 42], [46, 98, 16, 42], [138, 142, 16, 14], [46, 142, 16, 14], [138, 158, 16, 40],
   [46, 158, 16, 40], [136, 200, 20, 20], [44, 200, 20, 20], [70, 76, 60, 60], [70, 138, 60, 34],
@@ -16,31 +16,79 @@ const kBodyBoxes = [[82, 26, 36, 30], [80, 4, 40, 22], [90, 58, 20, 16], [132, 7
   [67, 356, 32, 16]];
 // Placeholder answers of the second step: they ask no roll before the location is known.
 const kPlaceholder = { armour: 2, damage: 1, aimPoints: 1, quickAttack: 1, strength: 10, toughness: 10 };
+const kMostHits = 100000000;
+const kMostSeed = 4294967295;
 
 const $ = (id) => document.getElementById(id);
 const escapeHtml = (text) => String(text).replace(/[&<>"]/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' })[c]);
 // A mean of the record ("13.29") as the summary writes it ("13,29").
 const decimal = (text) => String(text).replace('.', ',');
-const percent = (part, whole) => `${(whole > 0 ? (100 * part) / whole : 0).toFixed(1).replace('.', ',')} %`;
+// A share as the console's summary rounds it, from the whole numbers of the counts.
+const share = (part, whole) => window.skada.share(Number(part), Number(whole));
+// A large number as Swedish text writes it: 100 000 000, its groups held together.
+const grouped = (value) => String(value).replace(/\B(?=(\d{3})+$)/g, '\u00a0');
 
 function say(text, fault = false) {
   $('status').textContent = text;
   $('status').setAttribute('role', fault ? 'alert' : 'status');
 }
 
-// A typed number read as decimal, within the 32-bit range the console reads.
-function wholeNumber(id, lowest = -2147483648, highest = 2147483647) {
+// ---- Typed numbers, and what is wrong with one said beside its field.
+class FieldFault extends Error {
+  constructor(field, message) {
+    super(message);
+    this.field = field;
+  }
+}
+
+function markFault(field, message) {
+  const row = field.closest('.row');
+  let note = row.querySelector('.fault');
+  if (!note) {
+    note = document.createElement('p');
+    note.className = 'fault';
+    note.id = `${field.id}Fault`;
+    (field.closest('.entry') ?? field).after(note); // just under the field, above any hint
+  }
+  note.textContent = message;
+  field.setAttribute('aria-invalid', 'true');
+  field.setAttribute('aria-describedby', [field.getAttribute('aria-describedby'), note.id].filter(Boolean).join(' '));
+}
+function clearFaults() {
+  for (const note of document.querySelectorAll('.fault')) {
+    const field = $(note.id.replace(/Fault$/, ''));
+    field.removeAttribute('aria-invalid');
+    const rest = (field.getAttribute('aria-describedby') ?? '').split(' ').filter((id) => id && id !== note.id);
+    if (rest.length) field.setAttribute('aria-describedby', rest.join(' '));
+    else field.removeAttribute('aria-describedby');
+    note.remove();
+  }
+}
+// Shows a fault of the form beside its field, or in the status line when it belongs to none.
+function showFault(fault) {
+  if (fault instanceof FieldFault) {
+    markFault(fault.field, fault.message);
+    say('Rätta det markerade fältet.', true);
+    fault.field.focus();
+  } else {
+    say(String(fault.message ?? fault), true);
+  }
+}
+
+// A typed number read as decimal, within the 32-bit range the console reads unless the field has
+// a narrower one, which `range` words.
+function wholeNumber(id, lowest = -2147483648, highest = 2147483647, range = null) {
   const field = $(id);
-  const text = field.value.trim();
-  const value = /^[-+]?\d+$/.test(text) ? Number(text) : NaN;
-  if (!(value >= lowest && value <= highest)) {
-    field.focus();
-    const name = field.closest('label').firstChild.textContent.trim();
-    throw new RangeError(`${name}: skriv ett heltal från ${lowest} till ${highest}.`);
+  const text = field.value.trim().replace(/^\u2212/, '-');
+  if (!/^[-+]?\d+$/.test(text)) throw new FieldFault(field, 'Skriv ett heltal.');
+  const value = Number(text);
+  if (value < lowest || value > highest) {
+    throw new FieldFault(field, range ?? (value < lowest ? 'Talet är för litet.' : 'Talet är för stort.'));
   }
   return value;
 }
 const choice = (id) => Number($(id).value);
+const seedTyped = () => wholeNumber('seed', 0, kMostSeed, `Skriv ett heltal från 0 till ${grouped(kMostSeed)}.`);
 
 function firstStepAnswers() {
   const answers = { damageType: choice('damageType'), location: choice('location') };
@@ -63,21 +111,38 @@ function secondStepAnswers() {
   return answers;
 }
 
+// The drawing of the body; `fillOf` colours each sub-area's box.
 function bodySvg(fillOf, label) {
   const boxes = kBodyBoxes.map(([x, y, w, h], i) => {
     const { cls, fill } = fillOf(i + 1);
     return `<rect data-sub-area="${i + 1}" x="${x}" y="${y}" width="${w}" height="${h}" rx="4"` +
       `${cls ? ` class="${cls}"` : ''}${fill ? ` style="fill:${fill}"` : ''}><title>${kSubAreas[i]}</title></rect>`;
   }).join('');
-  return `<svg viewBox="40 0 120 376" role="img" aria-label="${escapeHtml(label)}">${boxes}</svg>`;
+  const sides = '<text x="40" y="392" font-size="14">höger</text>' +
+    '<text x="160" y="392" font-size="14" text-anchor="end">vänster</text>';
+  return `<svg viewBox="38 0 124 398" role="img" aria-label="${escapeHtml(label)}">${boxes}${sides}</svg>`;
 }
 
-// ---- The first step: the location resolved before the armour question.
+// ---- Out of date: what a new hit or new rolls make stale is taken away.
+function clearReport() {
+  $('result').hidden = true;
+}
+function clearOdds() {
+  $('odds').hidden = true;
+}
+
+// ---- Own dice: each roll asked in the box at the bottom of the screen.
 let located = null; // { answers, seed, ownDice, locationRolls }
 let askingRoll = null;
 let rollsAsked = 0; // counts the rolls asked, so that a script can tell one from the next
+// The seed of the next drawn hit: where the last one left the dice, until a seed is typed.
+let nextSeed = null;
 
 function askOnPage({ prompt, lowest, highest }) {
+  clearReport();
+  clearOdds();
+  clearFaults();
+  document.body.classList.add('rolling');
   $('rollBox').hidden = false;
   $('rollBox').dataset.asked = String(++rollsAsked);
   $('rollPrompt').textContent = prompt;
@@ -89,14 +154,17 @@ function askOnPage({ prompt, lowest, highest }) {
 }
 function giveRoll() {
   if (!askingRoll) return;
+  clearFaults();
   try {
-    const roll = wholeNumber('roll', askingRoll.lowest, askingRoll.highest);
+    const { lowest, highest } = askingRoll;
+    const roll = wholeNumber('roll', lowest, highest, `Slå ett tal från ${grouped(lowest)} till ${grouped(highest)}.`);
     const { resolve } = askingRoll;
     askingRoll = null;
     $('rollBox').hidden = true;
+    document.body.classList.remove('rolling');
     resolve(roll);
   } catch (fault) {
-    say(fault.message, true);
+    showFault(fault);
   }
 }
 
@@ -115,11 +183,17 @@ function forgetLocation() {
   $('armourQuestion').textContent = 'Finns det någon rustning på området?';
 }
 
+// ---- The first step: the location resolved before the armour question.
 async function locate() {
+  if (askingRoll) return;
+  clearFaults();
+  clearReport();
+  forgetLocation();
   try {
     const answers = firstStepAnswers();
     const ownDice = $('ownDice').checked;
-    const seed = ownDice ? 0 : wholeNumber('seed', 0, 4294967295);
+    const seed = ownDice ? 0 : (nextSeed ?? seedTyped());
+    if (!ownDice) $('seed').value = String(seed);
     let hit;
     const locationRolls = [];
     if (ownDice) {
@@ -138,16 +212,19 @@ async function locate() {
     $('armourQuestion').textContent = `Finns det någon rustning på område ${name}?`;
     $('armourQuestion').dataset.subArea = hit.record.subArea?.number ?? '';
     $('step2').disabled = false;
+    $('armourQuestion').scrollIntoView({ block: 'nearest' }); // "Nästa träff" below the form leads up here
     $('armour').focus();
     say(`Träffen landar på ${name}.`);
   } catch (fault) {
-    say(fault.message, true);
+    clearOdds();
+    showFault(fault);
   }
 }
 
 // ---- The second step: the report and its record.
 function factsOf(record) {
-  const lines = [`<p><b>${escapeHtml(record.subArea?.name ?? 'FEL!!!!!!!')}</b>: skada ${record.totalDamage}, efter rustning ${record.reducedDamage}</p>`];
+  const lines = [`<p><b>${escapeHtml(record.subArea?.name ?? 'FEL!!!!!!!')}</b>: Total skada ${record.totalDamage}, ` +
+    `Reducerad skada ${record.reducedDamage}</p>`];
   const wounds = record.wounds;
   if (wounds) {
     lines.push('<ol class="wounds">');
@@ -158,25 +235,36 @@ function factsOf(record) {
       lines.push(`<li>T${roll.die}: ${roll.face} ${escapeHtml(texts.join('').trim())}</li>`);
     }
     lines.push('</ol>');
-    if (wounds.severing) {
-      lines.push(`<p>Avhuggning: OB${wounds.severing.dice}T6 = ${wounds.severing.sum}, ${wounds.severing.severed ? `avhugget${wounds.severing.part ? ` (${escapeHtml(wounds.severing.part.name)})` : ''}` : 'inget avhugget'}</p>`);
+    const severing = wounds.severing;
+    if (severing) {
+      const outcome = severing.severed ? `${escapeHtml(severing.part?.name ?? '')} är av.` : 'inget är av.';
+      lines.push(`<p>Avhuggning: OB${severing.dice}T6 = ${severing.sum}, ${outcome}</p>`);
     }
     lines.push(`<p class="tally">Trauma ${wounds.tally.trauma}, Smärta ${wounds.tally.pain}, Blödningstakt ${wounds.tally.bleedRate}</p>`);
   }
-  if (record.knockback) lines.push(`<p>Knuff: ${record.knockback.kind === 'thrown' ? 'kastas' : 'knuffas'} ${record.knockback.metres} m</p>`);
+  const knockback = record.knockback;
+  if (knockback && knockback.kind !== 'none') {
+    lines.push(`<p>Försvararen ${knockback.kind === 'thrown' ? 'flyger bak' : 'knuffas tillbaka'} ${knockback.metres}m.</p>`);
+  }
   return lines.join('');
 }
 
 function showHit(hit) {
-  $('report').textContent = hit.report;
+  // With own dice each roll stands after its question, as a terminal shows what was typed.
+  $('report').textContent = hit.typedReport ?? hit.report;
   const struck = hit.record.subArea?.number;
   $('hitBody').innerHTML = bodySvg((n) => ({ cls: n === struck ? 'struck' : '' }), `Träffat delområde: ${hit.record.subArea?.name ?? 'inget'}`);
   $('hitFacts').innerHTML = factsOf(hit.record);
   $('result').hidden = false;
+  // In view and focused, wherever the button was: a screen reader reads it, a phone shows it.
+  $('result').scrollIntoView({ block: 'start' });
+  $('report').focus({ preventScroll: true });
 }
 
 async function resolve() {
-  if (!located) return;
+  if (!located || askingRoll) return;
+  clearFaults();
+  clearReport();
   try {
     const answers = { ...located.answers, ...secondStepAnswers() };
     let hit;
@@ -185,12 +273,16 @@ async function resolve() {
       hit = await window.skada.resolveHitWithOwnDice(answers, (asked) => (replayed.length ? replayed.shift() : askOnPage(asked)));
     } else {
       hit = window.skada.resolveHit(answers, located.seed);
+      // The next hit draws on from here; the seed field still replays this one.
+      nextSeed = hit.nextSeed;
     }
+    // The next hit lands somewhere of its own, and its armour question names it.
+    forgetLocation();
     showHit(hit);
     say('Träffen är slagen.');
-    $('report').focus();
   } catch (fault) {
-    say(fault.message, true);
+    clearOdds();
+    showFault(fault);
   }
 }
 
@@ -220,18 +312,19 @@ self.onmessage = async ({ data }) => {
 }
 
 function simulate() {
-  if (!located || located.ownDice) {
-    say('Oddsen slås med frö, inte med egna tärningar.', true);
-    return;
-  }
+  if (askingRoll) return;
+  clearFaults();
   let request;
   try {
-    request = { answers: { ...located.answers, ...secondStepAnswers() }, hits: wholeNumber('hits', 1, 100000000),
-      seed: located.seed };
+    if ($('ownDice').checked) throw new FieldFault($('hits'), 'Utfallet slås från ett startvärde, inte med egna tärningar.');
+    request = { answers: { ...firstStepAnswers(), ...secondStepAnswers() },
+      hits: wholeNumber('hits', 1, kMostHits, `Skriv ett antal från 1 till ${grouped(kMostHits)}.`), seed: seedTyped() };
   } catch (fault) {
-    say(fault.message, true);
+    clearOdds();
+    showFault(fault);
     return;
   }
+  clearOdds();
   worker ??= oddsWorker();
   $('progress').value = 0;
   $('progressBox').hidden = false;
@@ -247,8 +340,9 @@ function simulate() {
     if (data.fault) {
       say(data.fault, true);
     } else if (data.odds.record) {
-      showOdds(data.odds.record);
-      say(data.odds.stopped ? `Avbrutet efter ${data.odds.hits} träffar.` : `Oddsen för ${data.odds.hits} träffar.`);
+      showOdds(data.odds);
+      say(data.odds.stopped ? `Avbrutet efter ${data.odds.hits} träffar.`
+        : `Utfallet av ${data.odds.hits} träffar, startvärde ${request.seed}.`);
     } else {
       say('Avbrutet före första träffen.');
     }
@@ -256,76 +350,165 @@ function simulate() {
   worker.postMessage(request);
 }
 
-function histogramSvg(distribution) {
-  const pairs = distribution.map(([value, count]) => [Number(value), Number(count)]);
-  const most = Math.max(...pairs.map(([value]) => value), 0);
-  const bins = Math.min(30, most + 1);
-  const width = (most + 1) / bins;
-  const counts = new Array(bins).fill(0);
-  for (const [value, count] of pairs) counts[Math.min(bins - 1, Math.floor(value / width))] += count;
-  const highest = Math.max(...counts, 1);
-  const bars = counts.map((count, i) => {
-    const h = (count / highest) * 100;
-    return `<rect x="${i * (300 / bins)}" y="${110 - h}" width="${300 / bins - 1}" height="${h}" fill="#7a1f1f"/>`;
-  }).join('');
-  return `<svg viewBox="0 0 300 125">${bars}<line x1="0" y1="110" x2="300" y2="110" stroke="#333"/>` +
-    `<text x="0" y="123" font-size="11">0</text><text x="300" y="123" font-size="11" text-anchor="end">${most}</text></svg>`;
+// The step between ticks over `span` values: 1, 2 or 5 times a power of ten, at most `most` ticks.
+function tickStep(span, most) {
+  for (let step = 1; ; step *= 10) {
+    for (const times of [1, 2, 5]) if (span / (step * times) <= most) return step * times;
+  }
 }
-function barsSvg(rows, hits) {
-  const bars = rows.map(([label, count], i) => {
-    const w = hits > 0 ? (count / hits) * 90 : 0;  // ends clear of the share at the right
-    return `<text x="0" y="${i * 18 + 13}" font-size="11">${escapeHtml(label.length > 26 ? `${label.slice(0, 25)}…` : label)}</text>` +
-      `<rect x="150" y="${i * 18 + 3}" width="${Math.max(w, 0.5)}" height="12" fill="#7a1f1f"/>` +
-      `<text x="298" y="${i * 18 + 13}" font-size="11" text-anchor="end">${percent(count, hits)}</text>`;
-  }).join('');
-  return `<svg viewBox="0 0 300 ${Math.max(rows.length, 1) * 18 + 4}">${bars}</svg>`;
-}
-const figure = (caption, svg) => `<figure>${svg}<figcaption>${escapeHtml(caption)}</figcaption></figure>`;
 
-function showOdds(record) {
+// A histogram of a tally's counts: the values up to the 99th percentile in bars, the rest of the
+// tail gathered into one bar at the right, labelled, so that a long tail squeezes nothing.
+function histogramSvg(distribution, hits) {
+  const pairs = distribution.map(([value, count]) => [Number(value), Number(count)]).sort((a, b) => a[0] - b[0]);
+  const total = pairs.reduce((sum, [, count]) => sum + count, 0);
+  let reached = 0;
+  const rank = Math.max(1, Math.ceil(total * 0.99));
+  const p99 = pairs.find(([, count]) => (reached += count) >= rank)?.[0] ?? 0;
+  const low = Math.min(0, pairs[0]?.[0] ?? 0);
+  const span = p99 - low + 1;
+  const width = Math.ceil(span / Math.min(24, span));
+  const bins = Math.ceil(span / width);
+  const counts = new Array(bins).fill(0);
+  let tail = 0;
+  for (const [value, count] of pairs) {
+    if (value > p99) tail += count;
+    else counts[Math.floor((value - low) / width)] += count;
+  }
+  const slots = bins + (tail ? 2 : 0); // the gathered tail stands apart from the rest
+  const left = 8;
+  const slot = (292 - left) / slots;
+  const highest = Math.max(...counts, tail, 1);
+  const bar = (i, count) => {
+    const h = (count / highest) * 96;
+    return `<rect x="${(left + i * slot).toFixed(2)}" y="${(118 - h).toFixed(2)}" width="${Math.max(slot - 1, 0.5).toFixed(2)}" height="${h.toFixed(2)}" fill="#7a1f1f"/>`;
+  };
+  const parts = counts.map((count, i) => bar(i, count));
+  const step = tickStep(span, 5);
+  const tailAt = left + (bins + 1.5) * slot;
+  for (let value = Math.ceil(low / step) * step; value <= p99; value += step) {
+    const at = left + ((value - low + 0.5) / width) * slot;
+    if (tail && tailAt - at < 44) break; // the tail's label stands there
+    const x = at.toFixed(2);
+    parts.push(`<line x1="${x}" y1="118" x2="${x}" y2="123" stroke="#333"/>`,
+      `<text x="${x}" y="138" font-size="16" text-anchor="middle">${value}</text>`);
+  }
+  if (tail) {
+    parts.push(bar(bins + 1, tail),
+      `<text x="${Math.min(tailAt, 292).toFixed(2)}" y="138" font-size="16" text-anchor="${tailAt > 280 ? 'end' : 'middle'}">&gt;${p99}</text>`);
+  }
+  parts.push(`<text x="${left}" y="16" font-size="16">högsta stapeln ${share(highest, hits)}</text>`);
+  const caption = tail ? `; stapeln längst till höger samlar allt över 99:e percentilen (${p99})` : '';
+  return { svg: `<svg viewBox="0 0 300 142" role="img" aria-label="Hur ofta varje värde kom upp">` +
+    `<line x1="${left}" y1="118" x2="292" y2="118" stroke="#333"/>${parts.join('')}</svg>`, caption };
+}
+// Bars of how often each thing happened, each with its share as the summary writes it.
+function barsList(rows, hits) {
+  const items = rows.map(([label, count]) => {
+    const percent = ((100 * Number(count)) / hits).toFixed(2);
+    return `<li><span class="what">${escapeHtml(label)}</span><span class="bar" style="--share: ${percent}%"></span>` +
+      `<span class="share">${share(count, hits)}</span></li>`;
+  }).join('');
+  return `<ol class="bars">${items}</ol>`;
+}
+const figure = (caption, content) => `<figure>${content}<figcaption>${escapeHtml(caption)}</figcaption></figure>`;
+
+function showOdds({ record, summary }) {
   const hits = record.hits;
   const tallyNames = [['trauma', 'Trauma'], ['pain', 'Smärta'], ['bleedRate', 'Blödningstakt']];
   const struck = new Map((record.subAreas ?? []).map((row) => [row.subArea.number, row.hits]));
   const mostStruck = Math.max(...struck.values(), 1);
   const pictures = [];
-  const text = [`${hits} träffar, frö ${record.seed}`];
   if (record.tallies) {
     for (const [key, name] of tallyNames) {
       const tally = record.tallies[key];
-      pictures.push(figure(`${name}: medel ${decimal(tally.mean)}, median ${tally.median}`, histogramSvg(tally.distribution)));
-      text.push(`${name}: medel ${decimal(tally.mean)}, median ${tally.median}, 10:e percentilen ${tally.p10}, ` +
-        `90:e percentilen ${tally.p90}, högst ${tally.max}`);
+      const { svg, caption } = histogramSvg(tally.distribution, hits);
+      pictures.push(figure(`${name}: medel ${decimal(tally.mean)}, median ${tally.median}${caption}`, svg));
     }
   }
-  pictures.push(figure(struck.size ? 'Träffade delområden' : `Delområde: ${record.subArea?.name ?? ''}`, `<div class="body">${bodySvg((n) => {
-    const share = struck.size ? (struck.get(n) ?? 0) / mostStruck : n === record.subArea?.number ? 1 : 0;
-    return { fill: `rgba(192, 57, 43, ${Math.max(share, 0.04).toFixed(3)})` };
+  pictures.push(figure(struck.size ? 'Träffade delområden' : `Delområde : ${record.subArea?.name ?? ''}`, `<div class="body">${bodySvg((n) => {
+    const part = struck.size ? (struck.get(n) ?? 0) / mostStruck : n === record.subArea?.number ? 1 : 0;
+    return { fill: `rgba(192, 57, 43, ${Math.max(part, 0.04).toFixed(3)})` };
   }, 'Hur ofta varje delområde träffas')}</div>`));
-  const bones = (record.boneChecks ?? []).map((bone) => [`${bone.name} bryts`, bone.broken]);
-  const outcomes = [...bones, ['Avhugget', record.severed ?? 0], ['Kastas', record.thrown], ['Knuffas', record.pushed]];
-  pictures.push(figure('Benbrott, avhuggning och knuff', barsSvg(outcomes, hits)));
+  const outcomes = [];
+  for (const bone of record.boneChecks ?? []) {
+    outcomes.push([`${bone.name}: bröts i`, bone.broken], [`${bone.name}: prövades i`, bone.checked]);
+  }
+  if (record.severed !== null && record.severed !== undefined) outcomes.push(['Något höggs av', record.severed]);
+  outcomes.push(['Flyger bak', record.thrown], ['Knuffas tillbaka', record.pushed]);
+  pictures.push(figure('Benbrott, avhuggning och knuff, andel av träffarna', barsList(outcomes, hits)));
   const wounds = (record.wounds ?? []).slice(0, 8).map((wound) => [wound.text, wound.hits]);
-  if (wounds.length) pictures.push(figure('Vanligaste såren', barsSvg(wounds, hits)));
-  for (const [label, count] of outcomes) text.push(`${label}: ${percent(count, hits)}`);
-  for (const [n, count] of struck) text.push(`${kSubAreas[n - 1] ?? n}: ${percent(count, hits)}`);
-  for (const wound of record.wounds ?? []) text.push(`${percent(wound.hits, hits)}  ${wound.text}`);
+  if (wounds.length) pictures.push(figure('Vanligaste såren, andel av träffarna där de kom upp', barsList(wounds, hits)));
   $('oddsPictures').innerHTML = pictures.join('');
-  $('oddsText').textContent = text.join('\n');
+  // The console's own summary, byte for byte.
+  $('oddsText').textContent = summary;
   $('oddsRecord').textContent = JSON.stringify(record);
   $('odds').hidden = false;
+  $('odds').scrollIntoView({ block: 'start' });
+  $('oddsText').focus({ preventScroll: true });
+}
+
+// ---- The form's helpers: a sign key for the keypads without a minus, a number selected on focus.
+function addSignKeys() {
+  for (const field of document.querySelectorAll('input.signed')) {
+    const key = document.createElement('button');
+    key.type = 'button';
+    key.className = 'sign';
+    key.textContent = '±';
+    key.tabIndex = -1; // a keyboard has its own minus; the key is for the keypads without one
+    key.setAttribute('aria-label', `Byt tecken: ${field.closest('.row').querySelector('label').textContent}`);
+    key.addEventListener('click', () => {
+      const text = field.value.trim();
+      field.value = text.startsWith('-') ? text.slice(1) : `-${text.replace(/^\+/, '')}`;
+      field.dispatchEvent(new Event('input', { bubbles: true }));
+      field.focus();
+    });
+    field.after(key);
+  }
+}
+function selectOnFocus() {
+  for (const field of document.querySelectorAll('input:not([type=checkbox])')) {
+    let focusedNow = false;
+    field.addEventListener('focus', () => { field.select(); focusedNow = true; });
+    // The tap that focused the field would put the caret in place of the selection.
+    field.addEventListener('mouseup', (event) => {
+      if (focusedNow) {
+        event.preventDefault();
+        field.select();
+      }
+      focusedNow = false;
+    });
+    field.addEventListener('blur', () => { focusedNow = false; });
+  }
+}
+
+// ---- Served over http(s), the page installs to a home screen and opens offline through its
+// service worker; opened from a file, where neither works, it asks for neither.
+function offerOffline() {
+  if (!/^https?:$/.test(location.protocol) || !('serviceWorker' in navigator)) return;
+  const manifest = document.createElement('link');
+  manifest.rel = 'manifest';
+  manifest.href = 'manifest.webmanifest';
+  document.head.append(manifest);
+  navigator.serviceWorker.register('sw.js').catch((fault) => say(`Kan inte sparas för bruk utan nät: ${fault.message}`));
 }
 
 // ---- Start: the module from the bytes inside this page, so nothing is fetched.
 async function start() {
   $('subArea').innerHTML = kSubAreas.map((name, i) => `<option value="${i + 1}">${name}</option>`).join('');
   $('seed').value = String(Date.now() % 4294967296);
+  addSignKeys();
+  selectOnFocus();
   for (const id of ['damageType', 'location', 'area', 'subArea', 'seed', 'ownDice']) {
     for (const event of ['input', 'change']) $(id).addEventListener(event, () => { showLocationRows(); forgetLocation(); });
   }
+  // A seed typed by hand starts the dice there.
+  $('seed').addEventListener('input', () => { nextSeed = null; });
   for (const id of ['armour', 'damage']) {
     for (const event of ['input', 'change']) $(id).addEventListener(event, showLocationRows);
   }
   $('locate').addEventListener('click', locate);
+  $('nextHit').addEventListener('click', locate);
   $('resolve').addEventListener('click', resolve);
   $('simulate').addEventListener('click', simulate);
   $('giveRoll').addEventListener('click', giveRoll);
@@ -333,6 +516,7 @@ async function start() {
   $('cancel').addEventListener('click', () => worker?.postMessage({ cancel: true }));
   $('hit').addEventListener('submit', (event) => event.preventDefault());
   showLocationRows();
+  offerOffline();
   try {
     const wasmBinary = Uint8Array.from(atob(kSkadaWasm), (c) => c.charCodeAt(0));
     window.skada = await loadSkada({ wasmBinary });

@@ -75,6 +75,18 @@ test("own dice answered with a drawn hit's rolls give that hit", async () => {
     let report = own.report;
     for (const { prompt } of asked) report = report.replace(prompt, '');
     assert.equal(report, drawn.report, context);
+    // As a terminal shows it, each roll stands after its prompt with the line break typed after it.
+    let typed = own.typedTranscript;
+    let untyped = '';
+    for (const [n, { prompt }] of asked.entries()) {
+      const at = typed.indexOf(`${prompt}${rolls[n]}\n`);
+      assert.ok(at >= 0, `${context}: no "${prompt}${rolls[n]}"`);
+      untyped += typed.slice(0, at + prompt.length);
+      typed = typed.slice(at + prompt.length + `${rolls[n]}\n`.length);
+    }
+    assert.equal(untyped + typed, own.transcript, context);
+    assert.ok(own.typedTranscript.endsWith(own.typedReport), context);
+    assert.match(own.typedReport, /^Delområde : /, context);
     assert.deepEqual({ ...own.record, seed: drawn.record.seed, dice: drawn.record.dice }, drawn.record, context);
     assert.equal(own.record.seed, null, context);
   }
@@ -102,6 +114,63 @@ test('the odds of 100000 hits are the native ones', async () => {
   }
 });
 
+// The summary of the console, from its first line on.
+const summaryOf = (stdout) => {
+  const text = stdout.toString('utf8');
+  return text.slice(text.indexOf('Utfall av '));
+};
+
+test("the odds' summary is the console's, and it rounds each share as the console does", async () => {
+  for (const [i, answers] of kOddsCases.entries()) {
+    const typed = Object.values(answers).map((value) => `${value}\n`).join('');
+    const odds = await skada.simulate(answers, { hits: 20000, seed: 77 + i });
+    assert.equal(odds.summary, summaryOf(runNative(['--simulate', '20000', '--seed', String(77 + i)], typed)));
+  }
+  // 585 and 315 of 10000 hits are 5.85 % and 3.15 %, exact halves a binary fraction rounds down.
+  const cut = { damageType: 1, lethal: 2, location: 2, armour: 2, damage: 0, diceCount: 7, modifier: 6, aimPoints: 1, quickAttack: 1, strength: 17, toughness: 20 };
+  const { summary } = await skada.simulate(cut, { hits: 10000, seed: 1135289596 });
+  assert.match(summary, /\n {4}5,9 % {2}Öra: Hör -1\.\n/);
+  assert.match(summary, /\n {4}3,2 % {2}Näsan: Per -1\.\n/);
+});
+
+test('a share is rounded half up from whole numbers', () => {
+  const cases = [
+    [585, 10000, '5,9 %'], [315, 10000, '3,2 %'], [1, 2000, '0,1 %'], [1, 16, '6,3 %'], [3, 16, '18,8 %'],
+    [5, 16, '31,3 %'], [1, 32, '3,1 %'], [0, 7, '0,0 %'], [1, 3, '33,3 %'], [2, 3, '66,7 %'], [7, 7, '100,0 %'],
+    [4503599627370495, 9007199254740990, '50,0 %'], [1, 9007199254740991, '0,0 %'],
+  ];
+  for (const [part, whole, shown] of cases) assert.equal(skada.share(part, whole), shown, `${part} of ${whole}`);
+  for (const [part, whole] of [[-1, 5], [6, 5], [1, 0], [0.5, 2], [1, 2 ** 53]]) {
+    assert.throws(() => skada.share(part, whole), /a share needs/, `${part} of ${whole}`);
+  }
+});
+
+test('the next seed of a hit draws the next hit as the console draws it in a row', async () => {
+  const pick = picker(2929);
+  for (let i = 0; i < 100; ++i) {
+    const { answers } = randomHit(pick);
+    const seed = pick.between(0, 4294967295);
+    const first = skada.resolveHit(answers, seed);
+    assert.ok(Number.isInteger(first.nextSeed) && first.nextSeed >= 0 && first.nextSeed <= 4294967295);
+    const second = skada.resolveHit(answers, first.nextSeed);
+    // Two hits simulated from the seed are these two: the simulation draws each from where the last left off.
+    const { record } = await skada.simulate(answers, { hits: 2, seed });
+    const context = `answers ${JSON.stringify(answers)}, seed ${seed}`;
+    const tallies = [first, second].map((hit) => hit.record.wounds?.tally).filter(Boolean);
+    const counted = (values) => [...new Set(values)].sort((a, b) => a - b).map((v) => [v, values.filter((w) => w === v).length]);
+    if (record.tallies) {
+      for (const key of ['trauma', 'pain', 'bleedRate']) {
+        assert.deepEqual(record.tallies[key].distribution.map(([v, n]) => [Number(v), n]),
+          counted(tallies.map((tally) => Number(tally[key]))), `${context}: ${key}`);
+      }
+    }
+    if (record.subAreas) {
+      const struck = [first, second].map((hit) => hit.record.subArea.number);
+      assert.deepEqual(record.subAreas.map((row) => [row.subArea.number, row.hits]), counted(struck), context);
+    }
+  }
+});
+
 test('the odds show their progress and stop when asked', async () => {
   const stop = new AbortController();
   const seen = [];
@@ -120,7 +189,7 @@ test('the odds show their progress and stop when asked', async () => {
   const typed = Object.values(kOddsCases[0]).map((value) => `${value}\n`).join('');
   assert.deepEqual(bytes(odds.recordText), runNative(['--simulate', '3000', '--seed', '5', '--json'], typed));
   const before = await skada.simulate(kOddsCases[0], { hits: 10, seed: 5, signal: AbortSignal.abort() });
-  assert.deepEqual(before, { hits: 0, stopped: true, recordText: null, record: null });
+  assert.deepEqual(before, { hits: 0, stopped: true, recordText: null, record: null, summary: null });
 });
 
 test('bad answers are refused by name', async () => {
