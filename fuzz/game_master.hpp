@@ -1,8 +1,8 @@
 // The fight fuzzer's game master: answers each question of a fight as it appears on the screen.
 // The combatant is the one the input chose (and a new one if that is refused), "Vad nu?" gets the
-// input's choice and then the end, an own roll the least it may be once it was refused; every other
-// question takes the input's next answer, and "1" once they are used up, so a hit ends whatever
-// the fight holds. Past a number of questions the input ends, as at a closed terminal.
+// input's choice and then the end (an undo confirmed), an own roll the least it may be once it was
+// refused; every other question takes the input's next answer, and "1" once they are used up, so
+// a hit ends whatever the fight holds. Past a number of questions the input ends, as at a closed terminal.
 #pragma once
 
 #include <algorithm>
@@ -55,6 +55,8 @@ class GameMaster final : public ByteSource {
       struck_ = struck_.empty() ? combatant_ : std::string(kNewName);
       return struck_;
     }
+    // The undo asked for is confirmed.
+    if (shown.ends_with("\n1: Ja, ångra den\n2: Nej\n")) return "1";
     if (shown.find("\nVad nu?\n") != std::string_view::npos) {
       if (whatNext_.empty()) return "4";
       std::string next = whatNext_.front();

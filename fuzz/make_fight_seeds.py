@@ -139,28 +139,31 @@ EDITS = {
     "sums_bones_more": ["UPDATE combatant SET broken_bones = 99"],
     # A table of another shape under the fight's name: the hits not keyed by their number.
     "hit_not_keyed_by_id": ["PRAGMA writable_schema = ON",
-                            "UPDATE sqlite_schema SET sql = replace(sql, 'id INTEGER PRIMARY KEY', 'id INTEGER')"
-                            " WHERE name = 'hit'"],
+                            "UPDATE sqlite_schema SET sql = replace(sql, 'id INTEGER PRIMARY KEY AUTOINCREMENT',"
+                            " 'id INTEGER') WHERE name = 'hit'"],
     "combatant_not_keyed_by_id": ["PRAGMA writable_schema = ON",
                                   "UPDATE sqlite_schema SET sql = replace(sql, 'id INTEGER PRIMARY KEY', 'id INTEGER')"
                                   " WHERE name = 'combatant'"],
     "column_renamed": ["ALTER TABLE combatant RENAME COLUMN absorb1 TO absorb0"],
     # The file's identity and version.
     "claims_version_2": ["PRAGMA user_version = 2"],
-    "newer_version": ["PRAGMA user_version = 4"],
+    "newer_version": ["PRAGMA user_version = 5"],
+    "name_key_not_its_name": ["UPDATE combatant SET name_key = 'bo' WHERE id = 1"],
+    "version_3": ["DROP INDEX combatant_by_key", "ALTER TABLE combatant DROP COLUMN name_key",
+                  "PRAGMA user_version = 3"],
     "no_application_id": ["PRAGMA application_id = 0"],
     "other_application_id": ["PRAGMA application_id = 7"],
-    "version_2": ["ALTER TABLE combatant DROP COLUMN " + c for c in
-                  ("hits", "trauma", "pain", "bleed_rate", "broken_bones", "severed_parts", "wound_lines")]
+    "version_2": ["DROP INDEX combatant_by_key"] + ["ALTER TABLE combatant DROP COLUMN " + c for c in
+                  ("hits", "trauma", "pain", "bleed_rate", "broken_bones", "severed_parts", "wound_lines", "name_key")]
     + ["PRAGMA user_version = 2"],
     "version_1": ["DROP INDEX hit_by_combatant", "DROP INDEX bone_by_hit", "DROP INDEX severed_by_hit",
-                  "DROP INDEX wound_by_hit"]
+                  "DROP INDEX wound_by_hit", "DROP INDEX combatant_by_key"]
     + ["ALTER TABLE combatant DROP COLUMN " + c for c in
-       ("hits", "trauma", "pain", "bleed_rate", "broken_bones", "severed_parts", "wound_lines")]
+       ("hits", "trauma", "pain", "bleed_rate", "broken_bones", "severed_parts", "wound_lines", "name_key")]
     + ["PRAGMA user_version = 1"],
-    "version_1_huge_tallies": ["DROP INDEX hit_by_combatant"]
+    "version_1_huge_tallies": ["DROP INDEX hit_by_combatant", "DROP INDEX combatant_by_key"]
     + ["ALTER TABLE combatant DROP COLUMN " + c for c in
-       ("hits", "trauma", "pain", "bleed_rate", "broken_bones", "severed_parts", "wound_lines")]
+       ("hits", "trauma", "pain", "bleed_rate", "broken_bones", "severed_parts", "wound_lines", "name_key")]
     + [f"UPDATE hit SET trauma = '{2 ** 110 - 1}'", "PRAGMA user_version = 1"],
 }
 EDITS["version_1_column_renamed"] = EDITS["version_1"] + EDITS["column_renamed"]
@@ -175,7 +178,7 @@ def main():
         for answers in (["Anna", *NEW, *CUT, "1", "1", *CUT, "4"],
                         ["1", *CRUSH, "4"],
                         ["Bo", "12", "14", "1", "0", "3", "3", "5", "4", "1", "1", *STAB[:2], *STAB[3:], "4"],
-                        ["2", *CUT[:4], *CUT[5:], "2", "4"],
+                        ["2", *CUT[:4], *CUT[5:], "2", "1", "4"],
                         ["Bo", *CRUSH[:2], *CRUSH[3:], "4"]):
             assert play(real, answers, "--seed", "7") == 0, answers
         pack(real)

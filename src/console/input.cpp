@@ -14,6 +14,7 @@ std::size_t StringSource::read(char* buffer, std::size_t capacity) {
 
 int Input::peek() {
   if (next_ == filled_) {
+    if (filled_ != 0) lastOfBefore_ = buffer_[filled_ - 1];
     filled_ = source_.read(buffer_, sizeof buffer_);
     next_ = 0;
     if (filled_ == 0) return -1;
@@ -108,19 +109,30 @@ void Input::discardLine() {
 
 bool Input::readLine(std::string& line) {
   line.clear();
+  auto blank = [](int c) { return c == ' ' || c == '\t' || c == '\r'; };
   int c = peek();
-  while (c == '\n' || c == '\r' || c == ' ' || c == '\t') {
+  if (!atLineStart()) {  // the rest of a line an answer was read from
+    while (blank(c)) {
+      advance();
+      c = peek();
+    }
+    if (c == '\n') {
+      advance();
+      c = peek();
+    }
+  }
+  if (c == -1) return false;
+  while (c == ' ' || c == '\t') {
     advance();
     c = peek();
   }
-  if (c == -1) return false;
   while (c != -1 && c != '\n') {
     line.push_back(char(c));
     advance();
     c = peek();
   }
   if (c == '\n') advance();
-  if (!line.empty() && line.back() == '\r') line.pop_back();
+  while (!line.empty() && blank(static_cast<unsigned char>(line.back()))) line.pop_back();
   return true;
 }
 

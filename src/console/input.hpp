@@ -44,8 +44,9 @@ class Input {
   ReadResult readNumber(std::int64_t& value);
   // Drops the rest of the current line, its line break included.
   void discardLine();
-  // Reads one line of text, without its line break (and a carriage return before it); blank
-  // lines and what is left blank of the line before are skipped. False at the end of input.
+  // Reads one line of text as typed, an empty one too, without the blanks around it and its line
+  // break (and a carriage return before it). Where an answer was read from the line before, what
+  // is left of that line is the line, unless it is blank. False at the end of input.
   bool readLine(std::string& line);
 
  private:
@@ -53,10 +54,13 @@ class Input {
   ReadResult readInRange(std::int64_t& value, std::uint64_t limit);
   int peek();  // the next byte (0 to 255), or -1 at the end of input
   void advance() { ++next_; }
+  // Whether the bytes read so far end a line (or none were read).
+  bool atLineStart() const { return (next_ > 0 ? buffer_[next_ - 1] : lastOfBefore_) == '\n'; }
 
   ByteSource& source_;
   std::size_t next_ = 0;
   std::size_t filled_ = 0;
+  char lastOfBefore_ = '\n';  // the last byte of the buffer before this one
   char buffer_[4096];
 };
 

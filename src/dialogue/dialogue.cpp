@@ -1,5 +1,7 @@
 #include "dialogue/dialogue.hpp"
 
+#include <string>
+
 namespace skada {
 
 template <typename Int>
@@ -43,6 +45,28 @@ bool Dialogue::askBetween(std::string_view prompt, std::int64_t lowest, std::int
     }
     console_.in.discardLine();  // as after any bad answer: what else the line holds goes too
     console_.out.text(outsideNotice);
+  }
+}
+
+bool Dialogue::askKeeping(std::string_view prompt, std::int64_t lowest, std::int64_t highest,
+                          std::int64_t& answer) {
+  for (;;) {
+    console_.out.text(prompt);
+    console_.out.flush();
+    std::string line;
+    if (!console_.in.readLine(line)) return false;
+    if (line.empty()) return true;
+    // The number read as every answer is, from the line alone.
+    StringSource typed(line);
+    Input number(typed);
+    std::int64_t read = 0;
+    std::string rest;
+    if (number.readNumber(read) == ReadResult::number && !number.readLine(rest) && read >= lowest &&
+        read <= highest) {
+      answer = read;
+      return true;
+    }
+    console_.out.text(kNumberOrKeepNotice);
   }
 }
 

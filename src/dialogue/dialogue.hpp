@@ -13,6 +13,7 @@
 namespace skada {
 
 inline constexpr std::string_view kNotANumberNotice = "Svara med ett heltal.\n";
+inline constexpr std::string_view kNumberOrKeepNotice = "Svara med ett heltal, eller en tom rad för att behålla värdet.\n";
 
 class Dialogue {
  public:
@@ -31,6 +32,9 @@ class Dialogue {
   // `outsideNotice` (by default the notice of any bad answer), and the question again.
   bool askBetween(std::string_view prompt, std::int64_t lowest, std::int64_t highest, std::int64_t& answer,
                   std::string_view outsideNotice = kNotANumberNotice);
+  // A whole number from `lowest` to `highest` alone on its line, or an empty line that keeps
+  // `answer` as it is; anything else gets kNumberOrKeepNotice and the question again.
+  bool askKeeping(std::string_view prompt, std::int64_t lowest, std::int64_t highest, std::int64_t& answer);
 
  private:
   enum class Read { answer, badAnswer, ended };

@@ -22,8 +22,8 @@ constexpr std::string_view kVersion = "skada 1.0.0\n";
 constexpr std::string_view kUsage =
     "Användning: skada [--seed N] [--simulate N] [--json]\n"
     "            skada --manual-dice [--json]\n"
-    "            skada --fight[=FIL] [--seed N | --manual-dice]\n"
-    "            skada --fight[=FIL] --status [--json] | --undo NAMN\n"
+    "            skada --fight[=FIL] [--new-fight] [--seed N | --manual-dice]\n"
+    "            skada [--fight=FIL] --status [--json] | --undo NAMN\n"
     "\n"
     "Räknar ut vad en träff gör mot en försvarare: var slaget tar, skadan efter\n"
     "rustning, såren för hugg-, kross- eller stickskada, Trauma, Smärta och\n"
@@ -50,12 +50,16 @@ constexpr std::string_view kUsage =
     "  --fight, --fight=FIL\n"
     "              för en strid: namngivna stridande, varje träff sparad i en\n"
     "              SQLite-fil (utan FIL i användarens datamapp) och varje\n"
-    "              stridandes summor\n"
+    "              stridandes summor; svaret 0 på \"Vem träffas?\" avslutar striden,\n"
+    "              som är sparad\n"
     "  --status    visa stridens läge utan att spela (med --json som JSON)\n"
-    "  --undo NAMN ångra den senaste träffen mot NAMN\n"
+    "  --undo NAMN ångra den senaste träffen mot NAMN (stora och små bokstäver lika)\n"
+    "  --new-fight börja en ny strid i filen; den förra sparas bredvid den, med datum\n"
+    "              och tid i namnet (till exempel strid-20261224-210715.sqlite)\n"
     "  -h, --help  visa den här hjälpen\n"
     "  --version   visa programmets version\n"
     "\n"
+    "Utan --fight gäller --status, --undo och --new-fight striden i datamappen.\n"
     "Hur svaren läses och delområdenas nummer: se manualsidan (man skada; på\n"
     "Windows MANUAL.txt bredvid programmet).\n"
     "Slutstatus: 0 klar, 1 indata tog slut för tidigt, 2 felaktig kommandorad;\n"
@@ -88,7 +92,9 @@ int runProgram(std::span<const std::string_view> arguments, ProgramStreams strea
   bool json = false;  // the result as one JSON document on standard output, the dialogue elsewhere
   std::uint64_t simulated = 0;  // hits to simulate; 0 for one consultation
   for (std::string_view argument : arguments) {
-    if (argument == "--fight" || argument.starts_with("--fight=")) {
+    // The fight's own options reach the default fight without --fight.
+    if (argument == "--fight" || argument.starts_with("--fight=") || argument == "--status" ||
+        argument == "--undo" || argument.starts_with("--undo=") || argument == "--new-fight") {
       if (streams.fight == nullptr) return usageError(streams.err, "den här versionen kan inte föra strider.");
       return streams.fight(arguments, streams, clockSeed);
     }

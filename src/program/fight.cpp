@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "console/columns.hpp"
 #include "console/console.hpp"
 #include "dialogue/dialogue.hpp"
 #include "dialogue/hit_questions.hpp"
@@ -17,6 +19,9 @@
 #include "listeners/fight_notes.hpp"
 #include "listeners/json_hit_record.hpp"
 #include "listeners/json_values.hpp"
+#include "program/fight_list_view.hpp"
+#include "program/fight_state_view.hpp"
+#include "program/fight_texts.hpp"
 #include "program/number_argument.hpp"
 #include "rules/drawn_chance.hpp"
 #include "rules/random_source.hpp"
@@ -30,6 +35,7 @@ namespace {
 
 constexpr std::size_t kLongestRecord = std::size_t(1) << 20;
 constexpr std::string_view kInputEnded = "skada: indata tog slut innan alla frågor var besvarade.\n";
+constexpr std::string_view kListPrompt = "Vem träffas? Skriv numret eller ett nytt namn: ";
 
 void say(ByteSink& sink, std::string_view text) { sink.write(text.data(), text.size()); }
 
@@ -40,6 +46,7 @@ struct FightOptions {
   bool manualDice = false;
   bool status = false;
   bool json = false;
+  bool newFight = false;
   std::optional<std::string> undo;
 };
 
@@ -59,6 +66,37 @@ std::string defaultPath() {
   const char* home = std::getenv("HOME");
   return std::string(home != nullptr ? home : ".") + "/.local/share/skada/strid.sqlite";
 #endif
+}
+
+// The command that shows the whole state of this fight.
+std::string statusCommand(const FightOptions& options) {
+  return options.named ? "skada --fight=" + options.path + " --status" : "skada --status";
+}
+
+// Where a fight is kept when a new one begins in its file: beside it, its name stamped with the
+// date and time ("strid-20261224-210715.sqlite"), and a number after that where the name is
+// taken (the copy never overwrites a file: SQLite refuses to).
+std::string keptPath(const std::string& path) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &now);
+#else
+  localtime_r(&now, &local);
+#endif
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "-%Y%m%d-%H%M%S", &local);
+  // The extension: from the last dot of the file's own name, not of a folder's or a leading one.
+  const std::size_t name = path.find_last_of("/\\") + 1;  // 0 where there is no folder
+  const std::size_t dot = path.rfind('.');
+  const std::size_t cut = dot != std::string::npos && dot > name ? dot : path.size();
+  const std::string extension = path.substr(cut);
+  const std::string stem = path.substr(0, cut);
+  for (int number = 1;; ++number) {
+    const std::string kept = stem + stamp + (number == 1 ? "" : "-" + std::to_string(number)) + extension;
+    std::error_code error;
+    if (!std::filesystem::exists(kept, error) || number == 1000) return kept;
+  }
 }
 
 // The one message for each file it cannot use, and its exit status.
@@ -122,141 +160,101 @@ class CappedSink final : public ByteSink {
   bool overflowed = false;
 };
 
-std::string tallyLine(const WoundTally& tally) {
-  StringSink sink;
-  {
-    const auto out = std::make_unique<Output>(sink);
-    out->text("Trauma: ");
-    out->number(tally.trauma);
-    out->text("  Smärta: ");
-    out->number(tally.pain);
-    out->text("  Blödningstakt: ");
-    out->number(tally.bleedRate);
-  }
-  return sink.text;
-}
-
-// What an undo took back, in the loop and from the command line alike.
-std::string undoneLine(const std::string& name, const UndoneHit& undone) {
-  return "Ångrad: träff " + std::to_string(undone.hit) + " mot " + name + ", " +
-         std::string(subAreaName(undone.subArea)) + ", total skada " + std::to_string(undone.totalDamage) + ", " +
-         tallyLine(undone.tally) + "\n";
-}
-
-std::string knockbackText(int kind, std::int64_t metres) {
-  if (kind == 1) return "flyger bak " + std::to_string(metres) + "m";
-  if (kind == 2) return "knuffas tillbaka " + std::to_string(metres) + "m";
-  return "ingen knuff";
-}
-
-// The running state of one combatant. --status lists every wound text; the screen after a hit
-// those of the last hit, and how many came before, so a long fight keeps a screen of its own size.
-void showState(Output& out, const std::string& name, const RunningState& state) {
-  out.text(name + ": " + std::to_string(state.hits) + (state.hits == 1 ? " träff\n" : " träffar\n"));
-  out.text("  " + tallyLine(state.tally) + "\n");
-  for (const BrokenBone& bone : state.bones) {
-    out.text("  Brutet ben: " + bone.bone + " (" + std::string(subAreaName(bone.subArea)) + ", träff " +
-             std::to_string(bone.hit) + ")\n");
-  }
-  for (const SeveredPart& part : state.severed) {
-    out.text("  Avhuggen: " + std::string(subAreaName(part.subArea)) + " (träff " + std::to_string(part.hit) + ")\n");
-  }
-  for (const WoundLine& wound : state.wounds) {
-    out.text("  Träff " + std::to_string(wound.hit) + ": " + wound.text);
-    out.text(wound.count > 1 ? " (" + std::to_string(wound.count) + " gånger)\n" : std::string("\n"));
-  }
-  if (state.woundsNotListed != 0) {
-    out.text("  (och " + std::to_string(state.woundsNotListed) + " sårtexter från tidigare träffar, som --status visar)\n");
-  }
-  if (state.lastKnockback) {
-    out.text("  Senaste knuff: " + knockbackText(state.lastKnockback->kind, state.lastKnockback->metres) +
-             " (träff " + std::to_string(state.lastKnockback->hit) + ")\n");
-  }
-}
-
-void showList(Output& out, const std::vector<CombatantSummary>& list) {
-  if (list.empty()) out.text("Inga stridande än.\n");
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    const CombatantSummary& c = list[i];
-    out.text(std::to_string(i + 1) + ": " + c.combatant.name + "  träffar: " + std::to_string(c.hits) + "  " +
-             tallyLine(c.tally) + "  brutna ben: " + std::to_string(c.brokenBones) +
-             "  avhuggna delar: " + std::to_string(c.severedParts) + "\n");
-  }
-}
-
+// The loop of screens. Each step says whether the fight goes on, ends (the game master's answer,
+// or the input's end where nothing was under way), stops at the input's end in the midst of
+// something (`unsaved()` says what was lost), or failed in the store (`failure()`).
 class FightLoop {
  public:
-  FightLoop(Console& console, FightStore& store, Chance& chance, RandomSource* random, const std::string& path)
-      : console_(console), dialogue_(console), store_(store), chance_(chance), random_(random), path_(path) {}
+  enum class Step { on, done, ended, failed };
 
-  // Whether the store failure was of a read, which saves nothing and so leaves nothing unsaved.
-  bool failedReading() const { return failedReading_; }
+  FightLoop(Console& console, FightStore& store, Chance& chance, RandomSource* random, const std::string& path,
+            std::string showsAll)
+      : console_(console),
+        dialogue_(console),
+        store_(store),
+        chance_(chance),
+        random_(random),
+        path_(path),
+        showsAll_(std::move(showsAll)) {}
 
-  // kExitDone when the game master ends it; kExitInputEnded; or a store failure as its status.
-  int run(StoreStatus& storeFailure) {
+  Step run(std::string notice) {
     for (;;) {
       std::optional<Combatant> struck;
-      if (!chooseCombatant(struck, storeFailure)) return storeFailure != StoreStatus::ok ? -1 : kExitInputEnded;
+      if (const Step step = chooseCombatant(struck, notice); step != Step::on) return step;
+      notice.clear();
       for (;;) {
-        std::optional<int> next = strike(*struck, storeFailure);
-        if (storeFailure != StoreStatus::ok) return -1;
-        if (!next) return kExitInputEnded;
-        if (*next == 4) return kExitDone;
-        if (*next == 1) break;
-        if (*next == 3) {
-          if (!changeCombatant(storeFailure)) return storeFailure != StoreStatus::ok ? -1 : kExitInputEnded;
-          break;
-        }
+        if (const Step step = strike(*struck); step != Step::on) return step;
+        std::int32_t next = 0;
+        if (const Step step = afterHit(*struck, next); step != Step::on) return step;
+        if (next == 4) return Step::done;
+        if (next == 1) break;
+        const Step step = next == 3 ? changeCombatant(notice) : next == 5 ? removeCombatant(notice) : startAnew(notice);
+        if (step != Step::on) return step;
+        break;
       }
     }
   }
 
+  StoreStatus failure() const { return failure_; }
+  // Whether the store failure was of a read, which saves nothing and so leaves nothing unsaved.
+  bool failedReading() const { return failedReading_; }
+  std::string_view unsaved() const { return unsaved_; }
+  // Whether the input ended at a question where nothing was under way.
+  bool inputEnded() const { return inputEnded_; }
+
  private:
-  StoreStatus read(StoreStatus status) {
-    failedReading_ = status != StoreStatus::ok;
-    return status;
+  // The step after a store's answer: on, or failed (in a read, which leaves nothing unsaved).
+  Step stored(StoreStatus status, bool reading = false) {
+    failure_ = status;
+    failedReading_ = reading && status != StoreStatus::ok;
+    return status == StoreStatus::ok ? Step::on : Step::failed;
+  }
+  // The step where the input ended: a clean end where nothing was under way.
+  Step endedWhile(std::string_view unsaved) {
+    unsaved_ = unsaved;
+    inputEnded_ = unsaved.empty();
+    return unsaved.empty() ? Step::done : Step::ended;
   }
 
-  bool chooseCombatant(std::optional<Combatant>& struck, StoreStatus& failure) {
+  Step combatants(std::vector<CombatantSummary>& list) { return stored(store_.combatants(list), true); }
+
+  Step chooseCombatant(std::optional<Combatant>& struck, std::string notice) {
     for (;;) {
       std::vector<CombatantSummary> list;
-      if ((failure = read(store_.combatants(list))) != StoreStatus::ok) return false;
+      if (const Step step = combatants(list); step != Step::on) return step;
       console_.clearScreen();
-      console_.out.text("Strid i " + path_ + "\n");
-      showList(console_.out, list);
-      console_.out.text("Vem träffas? Skriv numret eller ett nytt namn: ");
+      console_.out.text(foldToColumns("Strid i " + path_ + "\n") + combatantTable(list) + "\n0: Avsluta\n" + notice +
+                        std::string(kListPrompt));
       console_.out.flush();
       std::string line;
-      if (!console_.in.readLine(line)) return false;
+      if (!console_.in.readLine(line)) return endedWhile({});
       std::size_t number = 0;
       const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), number);
       if (error == std::errc() && end == line.data() + line.size() && !line.empty()) {
-        if (number >= 1 && number <= list.size()) {
+        if (number == 0) return Step::done;
+        if (number <= list.size()) {
           struck = list[number - 1].combatant;
-          return true;
+          return Step::on;
         }
       }
-      const std::string_view notice = refusal(line);
-      if (!notice.empty()) {
-        console_.out.text(notice);
-        continue;
-      }
-      if ((failure = read(store_.find(line, struck))) != StoreStatus::ok) return false;
-      if (struck) return true;  // a name already in the fight
+      notice = std::string(refusal(line));
+      if (!notice.empty()) continue;
+      if (const Step step = stored(store_.find(line, struck), true); step != Step::on) return step;
+      if (struck) return Step::on;  // a name already in the fight, in whatever case
       Combatant made;
       made.name = line;
-      if (!askDefender(made)) return false;
+      if (!askDefender(made)) return endedWhile("den nya stridande sparades inte");
       bool existed = false;
-      if ((failure = store_.add(made, existed)) != StoreStatus::ok) return false;
+      if (const Step step = stored(store_.add(made, existed)); step != Step::on) return step;
       struck = made;
-      return true;
+      return Step::on;
     }
   }
 
   // Strength, toughness and, if the game master wants, the armour of each body area.
   bool askDefender(Combatant& c) {
     console_.clearScreen();
-    console_.out.text("Stridande: " + c.name + "\n");
+    console_.out.text(foldToColumns("Stridande: " + c.name + "\n"));
     if (!dialogue_.ask({"Styrka: "}, c.strength) || !dialogue_.ask({"Tålighet: "}, c.toughness)) return false;
     std::int32_t armour = 0;
     if (!dialogue_.ask({"Spara rustningens absorbering per kroppsdel?\n", "1: Ja\n", "2: Nej\n"}, armour)) {
@@ -274,34 +272,126 @@ class FightLoop {
     return true;
   }
 
-  bool changeCombatant(StoreStatus& failure) {
-    std::vector<CombatantSummary> list;
-    if ((failure = read(store_.combatants(list))) != StoreStatus::ok) return false;
+  // Each value shown as it is now, and kept on an empty line.
+  bool askDefenderAgain(Combatant& c) {
     console_.clearScreen();
-    showList(console_.out, list);
-    std::int64_t number = 0;
-    if (!dialogue_.askBetween("Vem ändras? Nummer: ", 1, std::int64_t(list.size()), number)) return false;
-    Combatant c = list[std::size_t(number - 1)].combatant;
-    if (!askDefender(c)) return false;
-    failure = store_.change(c);
-    return failure == StoreStatus::ok;
+    console_.out.text(foldToColumns("Ändra " + c.name + ". En tom rad behåller värdet.\n"));
+    std::int64_t strength = c.strength;
+    std::int64_t toughness = c.toughness;
+    if (!dialogue_.askKeeping("Styrka (nu " + std::to_string(c.strength) + "): ", INT32_MIN, INT32_MAX, strength) ||
+        !dialogue_.askKeeping("Tålighet (nu " + std::to_string(c.toughness) + "): ", INT32_MIN, INT32_MAX,
+                              toughness)) {
+      return false;
+    }
+    c.strength = std::int32_t(strength);
+    c.toughness = std::int32_t(toughness);
+    for (BodyArea area = body::kFirst; area <= body::kLast; ++area) {
+      auto& stored = c.absorption[std::size_t(area - 1)];
+      std::int64_t absorption = stored ? *stored : -1;
+      const std::string prompt = "Absorbering på " + std::string(bodyAreaName(area)) + " (nu " +
+                                 (stored ? std::to_string(*stored) : std::string("inget")) + ", -1 = inget sparat): ";
+      if (!dialogue_.askKeeping(prompt, -1, INT32_MAX, absorption)) return false;
+      stored = absorption >= 0 ? std::optional(std::int32_t(absorption)) : std::nullopt;
+    }
+    return true;
   }
 
-  // One hit on `c`, saved, and the answer to what next (1 to 4); none when the input ended.
-  std::optional<int> strike(Combatant& c, StoreStatus& failure) {
+  // The combatant the game master picks from the table of strength, toughness and armour under
+  // `title`; none for 0.
+  Step pick(std::string_view title, std::string_view question, std::optional<CombatantSummary>& picked,
+            std::string_view unsaved) {
+    std::vector<CombatantSummary> list;
+    if (const Step step = combatants(list); step != Step::on) return step;
+    console_.clearScreen();
+    console_.out.text(std::string(title) + defenderTable(list) + "\n");
+    std::int64_t number = 0;
+    if (!dialogue_.askBetween(question, 0, std::int64_t(list.size()), number)) return endedWhile(unsaved);
+    if (number != 0) picked = list[std::size_t(number - 1)];
+    return Step::on;
+  }
+
+  // A yes (1) or no (anything else) to what `question` says.
+  Step confirm(const std::string& question, std::string_view yes, bool& confirmed, std::string_view unsaved) {
+    console_.clearScreen();
+    std::int32_t answer = 0;
+    if (!dialogue_.ask({question, "1: ", yes, "\n2: Nej\n"}, answer)) return endedWhile(unsaved);
+    confirmed = answer == 1;
+    return Step::on;
+  }
+
+  Step changeCombatant(std::string& notice) {
+    std::optional<CombatantSummary> picked;
+    constexpr std::string_view kUnsaved = "ändringen sparades inte";
+    if (const Step step = pick("Ändra en stridande\n", "Vem ändras? Nummer (0 = ingen): ", picked, kUnsaved);
+        step != Step::on || !picked) {
+      notice = "Ingen ändrades.\n";
+      return step;
+    }
+    Combatant c = picked->combatant;
+    if (!askDefenderAgain(c)) return endedWhile(kUnsaved);
+    notice = foldToColumns(c.name + " är ändrad.\n") + defenderLine(c);
+    return stored(store_.change(c));
+  }
+
+  Step removeCombatant(std::string& notice) {
+    std::optional<CombatantSummary> picked;
+    constexpr std::string_view kUnsaved = "ingen togs bort";
+    notice = "Ingen togs bort.\n";
+    if (const Step step = pick("Ta bort en stridande\n", "Vem tas bort? Nummer (0 = ingen): ", picked, kUnsaved);
+        step != Step::on || !picked) {
+      return step;
+    }
+    const Combatant& c = picked->combatant;
+    const std::string hits = picked->hits == 0   ? std::string()
+                             : picked->hits == 1 ? " med den enda träffen mot " + c.name
+                                                 : " med alla " + std::to_string(picked->hits) + " träffar mot " + c.name;
+    bool confirmed = false;
+    if (const Step step = confirm(foldToColumns("Ta bort " + c.name + " ur striden" + hits +
+                                                "? Filen behåller inget av det.\n"),
+                                  "Ja, ta bort", confirmed, kUnsaved);
+        step != Step::on || !confirmed) {
+      return step;
+    }
+    notice = foldToColumns(c.name + " är borttagen ur striden.\n");
+    return stored(store_.remove(c.id));
+  }
+
+  Step startAnew(std::string& notice) {
+    std::vector<CombatantSummary> list;
+    if (const Step step = combatants(list); step != Step::on) return step;
+    if (list.empty()) {
+      notice = "Striden har inga stridande än: den är redan ny.\n";
+      return Step::on;
+    }
+    const std::string kept = keptPath(path_);
+    bool confirmed = false;
+    if (const Step step = confirm(foldToColumns("Börja en ny strid i " + path_ + "? Den här striden sparas då som " +
+                                                kept + ", och skada --fight=" + kept + " --status visar den.\n"),
+                                  "Ja, börja en ny strid", confirmed, "ingen ny strid började");
+        step != Step::on || !confirmed) {
+      notice = "Striden fortsätter.\n";
+      return step;
+    }
+    notice = foldToColumns("En ny strid börjar. Den förra är sparad som " + kept + ".\n");
+    return stored(store_.startAnew(kept));
+  }
+
+  // One hit on `c`, saved.
+  Step strike(Combatant& c) {
     // What the screen after the hit reads, read before it too: a damaged file is refused before
     // this hit is saved in it.
     RunningState before;
-    if ((failure = read(store_.runningState(c.id, WoundsListed::ofTheLastHit, before))) !=
-        StoreStatus::ok) {
-      return std::nullopt;
+    if (const Step step = stored(store_.runningState(c.id, WoundsListed::ofTheLastHit, before), true);
+        step != Step::on) {
+      return step;
     }
     console_.clearScreen();
-    console_.out.text("Träffen mot " + c.name + "\n");
+    console_.out.text(foldToColumns("Träffen mot " + c.name + "\n") + defenderLine(c));
     KnownDefender known{.strength = c.strength, .toughness = c.toughness, .absorption = c.absorption};
     const std::optional<std::uint32_t> seed = random_ != nullptr ? std::optional(random_->state()) : std::nullopt;
     ConsultedHit hit;
-    if (!askAndDrawHit(dialogue_, chance_, hit, known)) return std::nullopt;
+    constexpr std::string_view kUnsaved = "träffen sparades inte";
+    if (!askAndDrawHit(dialogue_, chance_, hit, known)) return endedWhile(kUnsaved);
     const HitRecordHead head{
         .answers = &hit.answers, .location = hit.location, .damageDiceSum = hit.damageDiceSum, .seed = seed};
     CappedSink recordText;
@@ -315,7 +405,7 @@ class FightLoop {
       BothReports all(report, kept);
       end = resolveStruckHit(chance_, all, hit.answers, hit.location.subArea, hit.totalDamage);
     }
-    if (end == HitEnd::stopped) return std::nullopt;
+    if (end == HitEnd::stopped) return endedWhile(kUnsaved);
     NewHit saved{.combatant = c.id,
                  .seed = seed,
                  .subArea = notes.hit().subArea,
@@ -339,7 +429,7 @@ class FightLoop {
     }
     std::int64_t number = 0;
     console_.out.flush();  // the report is on the screen before the wait for the disk
-    if ((failure = store_.save(saved, number)) != StoreStatus::ok) return std::nullopt;
+    if (const Step step = stored(store_.save(saved, number)); step != Step::on) return step;
     console_.out.text("\nTräffen är sparad som träff " + std::to_string(number) + ".\n");
     // A blow weaker than the armour: its report's tally is below zero, and the state takes none of it.
     const WoundTally added = addedToState(saved.tally);
@@ -350,32 +440,49 @@ class FightLoop {
     if (saved.abridged) {
       console_.out.text("Posten blev över 1 MiB och sparades med sårslagen räknade per rad i stället för uppräknade.\n");
     }
-    return afterHit(c, failure);
+    return Step::on;
   }
 
-  std::optional<int> afterHit(Combatant& c, StoreStatus& failure) {
+  // The state of `c` and what next (1 to 6; any other answer is another hit); an undo happens
+  // here, after a look at the hit it takes back and a yes.
+  Step afterHit(Combatant& c, std::int32_t& next) {
     for (;;) {
       RunningState state;
-      if ((failure = read(store_.runningState(c.id, WoundsListed::ofTheLastHit, state))) !=
-          StoreStatus::ok) {
-        return std::nullopt;
+      if (const Step step = stored(store_.runningState(c.id, WoundsListed::ofEveryHit, state), true);
+          step != Step::on) {
+        return step;
       }
-      console_.out.text("\n");
-      showState(console_.out, c.name, state);
-      std::int32_t next = 0;
-      if (!dialogue_.ask({"\nVad nu?\n", "1: En träff till\n", "2: Ångra den senaste träffen mot ", c.name, "\n",
-                          "3: Ändra en stridande\n", "4: Avsluta\n"},
-                         next)) {
-        return std::nullopt;
+      console_.out.text("\n" + stateView(c.name, state, WoundTextLimit{kMostWoundTextsAfterAHit, showsAll_}));
+      if (!dialogue_.ask({whatNextMenu(c.name)}, next)) return endedWhile({});
+      if (next != 2) {
+        if (next < 1 || next > 6) next = 1;
+        return Step::on;
       }
-      if (next != 2) return next >= 1 && next <= 4 ? next : 1;
+      std::optional<UndoneHit> last;
+      if (const Step step = stored(store_.lastHit(c.id, last), true); step != Step::on) return step;
+      if (!last) {
+        console_.clearScreen();
+        console_.out.text(foldToColumns(c.name + " har inga träffar att ångra.\n"));
+        continue;
+      }
+      bool confirmed = false;
+      if (const Step step = confirm(hitLines("Ångra", c.name, *last, "?"), "Ja, ångra den", confirmed,
+                                    "ingenting ångrades");
+          step != Step::on) {
+        return step;
+      }
       std::optional<UndoneHit> undone;
-      if ((failure = store_.undoLast(c.id, undone)) != StoreStatus::ok) return std::nullopt;
+      if (confirmed) {
+        if (const Step step = stored(store_.undoLast(c.id, undone, last->hit)); step != Step::on) return step;
+      }
       console_.clearScreen();
-      if (!undone) {
-        console_.out.text(c.name + " har inga träffar att ångra.\n");
+      if (undone) {
+        console_.out.text(hitLines("Ångrad:", c.name, *undone, ""));
+      } else if (confirmed) {  // another terminal struck meanwhile
+        console_.out.text(foldToColumns("Träff " + std::to_string(last->hit) + " är inte längre den senaste mot " +
+                                        c.name + ". Ingenting ångrades.\n"));
       } else {
-        console_.out.text(undoneLine(c.name, *undone));
+        console_.out.text("Ingenting ångrades.\n");
       }
     }
   }
@@ -386,7 +493,11 @@ class FightLoop {
   Chance& chance_;
   RandomSource* random_;
   const std::string& path_;
+  std::string showsAll_;
+  StoreStatus failure_ = StoreStatus::ok;
   bool failedReading_ = false;
+  std::string_view unsaved_;
+  bool inputEnded_ = false;
 };
 
 // [{"hit":N,...},...]: what the hits left, each an object that begins with its hit's number and
@@ -467,7 +578,7 @@ int showStatus(const FightOptions& options, ProgramStreams streams) {
       if (i != 0) out->text(",");
       stateJson(*out, list[i].combatant.name, state);
     } else {
-      showState(*out, list[i].combatant.name, state);
+      out->text(stateView(list[i].combatant.name, state));
     }
   }
   if (options.json) out->text("]}\n");
@@ -486,10 +597,10 @@ int undoNamed(const FightOptions& options, ProgramStreams streams, FightStore& s
     return kExitNothingToUndo;
   }
   if (!undone) {
-    say(streams.err, "skada: " + *options.undo + " har inga träffar att ångra.\n");
+    say(streams.err, "skada: " + found->name + " har inga träffar att ångra.\n");
     return kExitNothingToUndo;
   }
-  say(streams.out, undoneLine(*options.undo, *undone));
+  say(streams.out, hitLines("Ångrad:", found->name, *undone, ""));
   return kExitDone;
 }
 
@@ -526,17 +637,22 @@ int runFight(std::span<const std::string_view> arguments, ProgramStreams streams
       options.undo = std::string(given);
     } else if (argument == "--status") {
       options.status = true;
+    } else if (argument == "--new-fight") {
+      options.newFight = true;
     } else if (argument == "--json") {
       options.json = true;
     } else if (argument == "--manual-dice") {
       options.manualDice = true;
     } else {
-      return usage(streams.err, "kan inte kombineras med --fight: " + std::string(argument));
+      return usage(streams.err, "kan inte kombineras med en strid: " + std::string(argument));
     }
   }
   if (options.manualDice && options.seed) return usage(streams.err, "--manual-dice kan inte kombineras med --seed.");
   if (options.json && !options.status) return usage(streams.err, "--json med --fight går bara med --status.");
   if (options.status && options.undo) return usage(streams.err, "--status och --undo går inte tillsammans.");
+  if (options.newFight && (options.status || options.undo)) {
+    return usage(streams.err, "--new-fight går inte med --status eller --undo.");
+  }
   if (!options.named) {
     options.path = defaultPath();
     // The data folder is the program's to make, for a hit (a named file's folder is not).
@@ -572,21 +688,39 @@ int runFight(std::span<const std::string_view> arguments, ProgramStreams streams
   DrawnChance drawn(random);
   ManualChance manual(console);
   Chance& chance = options.manualDice ? static_cast<Chance&>(manual) : drawn;
-  FightLoop loop(console, *store, chance, options.manualDice ? nullptr : &random, options.path);
-  StoreStatus failure = StoreStatus::ok;
-  const int status = loop.run(failure);
-  if (failure != StoreStatus::ok) {
+  // A new fight from the command line: the one in the file kept beside it, as from the loop.
+  std::string notice;
+  if (options.newFight) {
+    std::vector<CombatantSummary> list;
+    StoreStatus status = store->combatants(list);
+    const std::string kept = keptPath(options.path);
+    if (status == StoreStatus::ok && !list.empty()) status = store->startAnew(kept);
+    if (status != StoreStatus::ok) return cannotUse(streams.err, options.path, status);
+    notice = list.empty() ? "Striden har inga stridande än: den är redan ny.\n"
+                          : foldToColumns("En ny strid börjar. Den förra är sparad som " + kept + ".\n");
+  }
+  FightLoop loop(console, *store, chance, options.manualDice ? nullptr : &random, options.path,
+                 statusCommand(options));
+  const FightLoop::Step end = loop.run(std::move(notice));
+  if (end == FightLoop::Step::failed) {
     if (!out.endsLine()) out.text("\n");
     out.flush();
-    return loop.failedReading() ? cannotRead(streams.err, options.path, failure)
-                                : cannotUse(streams.err, options.path, failure);
+    return loop.failedReading() ? cannotRead(streams.err, options.path, loop.failure())
+                                : cannotUse(streams.err, options.path, loop.failure());
   }
-  if (status == kExitInputEnded) {
+  // A prompt left on the screen at the end of input would run into what follows.
+  if (loop.inputEnded() || end == FightLoop::Step::ended) {
     if (!out.endsLine()) out.text("\n");
+  }
+  if (end == FightLoop::Step::ended) {
     out.flush();
     say(streams.err, kInputEnded);
+    say(streams.err, "skada: " + std::string(loop.unsaved()) + "; allt som sparades före finns kvar i " + options.path +
+                         ".\n");
+    return kExitInputEnded;
   }
-  return status;
+  out.text(foldToColumns("Striden är sparad i " + options.path + ".\n"));
+  return kExitDone;
 }
 
 }  // namespace skada

@@ -19,7 +19,8 @@ inline constexpr int kExitNothingToUndo = 7;
 inline constexpr int kExitDamagedFight = 8;
 inline constexpr int kExitNoFight = 9;  // --status or --undo of a file that does not exist
 
-// The whole command line of a run that names --fight.
+// The whole command line of a run that names --fight, or --status, --undo or --new-fight (the
+// default fight).
 int runFight(std::span<const std::string_view> arguments, ProgramStreams streams, std::uint32_t clockSeed);
 
 }  // namespace skada

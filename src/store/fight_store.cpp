@@ -7,6 +7,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "store/name_key.hpp"
 #include "store/stored_text.hpp"
 
 namespace skada {
@@ -51,6 +52,22 @@ constexpr const char* kToVersion3 =
     "ALTER TABLE combatant ADD COLUMN broken_bones INTEGER NOT NULL DEFAULT 0;"
     "ALTER TABLE combatant ADD COLUMN severed_parts INTEGER NOT NULL DEFAULT 0;"
     "ALTER TABLE combatant ADD COLUMN wound_lines INTEGER NOT NULL DEFAULT 0;";
+// Version 4: a combatant known by the key of its name (name_key.hpp), so that names that differ
+// only in case are one; and hit numbers never given twice: the hits' table is made anew with
+// AUTOINCREMENT, which keeps the number of an undone hit spent. The key is filled in from C++.
+constexpr const char* kToVersion4 =
+    "CREATE TABLE hit4(id INTEGER PRIMARY KEY AUTOINCREMENT, combatant INTEGER NOT NULL REFERENCES combatant(id),"
+    " seed INTEGER, sub_area INTEGER NOT NULL, total_damage INTEGER NOT NULL, reduced_damage INTEGER NOT NULL,"
+    " trauma TEXT NOT NULL, pain TEXT NOT NULL, bleed_rate TEXT NOT NULL,"
+    " knockback_kind INTEGER NOT NULL, knockback_metres INTEGER NOT NULL,"
+    " record TEXT NOT NULL, abridged INTEGER NOT NULL);"
+    "INSERT INTO hit4 SELECT * FROM hit;"
+    "DROP TABLE hit;"
+    "ALTER TABLE hit4 RENAME TO hit;"
+    "CREATE INDEX hit_by_combatant ON hit(combatant, id, trauma, pain, bleed_rate, knockback_kind,"
+    " knockback_metres);"
+    "ALTER TABLE combatant ADD COLUMN name_key TEXT NOT NULL DEFAULT '';"
+    "CREATE INDEX combatant_by_key ON combatant(name_key);";
 constexpr std::string_view kSumColumns = "hits, trauma, pain, bleed_rate, broken_bones, severed_parts, wound_lines";
 
 constexpr int kBusyMilliseconds = 60000;
@@ -289,6 +306,24 @@ int toVersion3(sqlite3* db) {
   return result;
 }
 
+int toVersion4(sqlite3* db) {
+  int result = sqlite3_exec(db, kToVersion4, nullptr, nullptr, nullptr);
+  std::vector<std::pair<std::int64_t, std::string>> names;
+  if (result == SQLITE_OK) {
+    Statement all(db, "SELECT id, name FROM combatant");
+    while ((result = all.step()) == SQLITE_ROW) names.emplace_back(all.integer(0), all.text(1));
+    if (result == SQLITE_DONE) result = SQLITE_OK;
+  }
+  Statement keyed(db, "UPDATE combatant SET name_key = ?2 WHERE id = ?1");
+  for (std::size_t at = 0; result == SQLITE_OK && at < names.size(); ++at) {
+    keyed.bind(1, names[at].first).bind(2, std::string_view(nameKey(names[at].second)));
+    result = keyed.step();
+    keyed.reset();
+    if (result == SQLITE_DONE) result = SQLITE_OK;
+  }
+  return result;
+}
+
 // Who made the file, its schema version and how many objects it holds, read in one statement
 // and so from one snapshot: read one by one, another terminal's creation could commit between
 // them, and a new fight would look like somebody else's file.
@@ -341,8 +376,9 @@ int createSchema(sqlite3* db, std::int64_t from) {
   }
   if (result == SQLITE_OK && from < 2) result = execute(db, kToVersion2);
   if (result == SQLITE_OK && from < 3) result = toVersion3(db);
-  static_assert(FightStore::kSchemaVersion == 3, "a new version is one more step above");
-  if (result == SQLITE_OK) result = execute(db, "PRAGMA user_version = 3");
+  if (result == SQLITE_OK && from < 4) result = toVersion4(db);
+  static_assert(FightStore::kSchemaVersion == 4, "a new version is one more step above");
+  if (result == SQLITE_OK) result = execute(db, "PRAGMA user_version = 4");
   return result;
 }
 
@@ -370,18 +406,21 @@ int everyRow(Statement& rows, Each each) {
 // writes, each text one it would write, no row of a hit or combatant that is not there, and each
 // kept count equal to the rows it counts. So that every mode refuses the same files, before
 // anything is written to them.
-int verified(sqlite3* db, bool keepsSums) {
+int verified(sqlite3* db, bool keepsSums, bool keysNames) {
   int result = structureChecked(db);
   std::map<std::int64_t, Sums> kept;
   if (result == SQLITE_OK) {
     Statement people(db, "SELECT id, name, strength, toughness, absorb1, absorb2, absorb3, absorb4, absorb5, absorb6,"
                          " absorb7" +
-                             (keepsSums ? ", " + std::string(kSumColumns) : std::string()) + " FROM combatant");
+                             (keepsSums ? ", " + std::string(kSumColumns) : std::string()) +
+                             (keysNames ? ", name_key" : "") + " FROM combatant");
     result = everyRow(people, [&] {
       Combatant c;
       readDefender(people, 2, c);
       if (keepsSums) kept[people.integer(0)] = sumsAt(people, 11);
-      return nameFault(people.text(1)) == TextFault::none;
+      // The key a name is found by is the one its name has.
+      const bool keyed = !keysNames || people.text(keepsSums ? 18 : 11) == nameKey(people.text(1));
+      return nameFault(people.text(1)) == TextFault::none && keyed;
     });
   }
   if (result == SQLITE_OK) {
@@ -531,6 +570,7 @@ StoreStatus FightStore::prepare(Access access) {
   if (application != kApplicationId && !empty) return StoreStatus::notAFight;
   if (application == kApplicationId && version > kSchemaVersion) return StoreStatus::newerVersion;
   keepsSums_ = version >= 3;
+  keysNames_ = version >= 4;
   if (empty && access != Access::addHits) {
     empty_ = true;
     return StoreStatus::ok;
@@ -538,7 +578,7 @@ StoreStatus FightStore::prepare(Access access) {
   if (!empty) {
     // One read transaction, so that the whole check is of one moment.
     result = retried([&] { return execute(db_, "BEGIN"); });
-    if (result == SQLITE_OK) result = verified(db_, keepsSums_);
+    if (result == SQLITE_OK) result = verified(db_, keepsSums_, keysNames_);
     execute(db_, "COMMIT");
     if (result != SQLITE_OK) return readFailure(result);
   }
@@ -566,6 +606,7 @@ StoreStatus FightStore::prepare(Access access) {
     if (const StoreStatus committed = commit(); committed != StoreStatus::ok) return committed;
   }
   keepsSums_ = true;
+  keysNames_ = true;
   // WAL: a reader never waits for a writer; a hit is on disk when its commit returns.
   result = retried([&] {
     Statement statement(db_, "PRAGMA journal_mode = WAL");
@@ -631,16 +672,20 @@ StoreStatus FightStore::combatants(std::vector<CombatantSummary>& list) {
 StoreStatus FightStore::find(const std::string& name, std::optional<Combatant>& found) {
   found.reset();
   if (empty_) return StoreStatus::ok;
+  // By the key of the name; the name as typed first, where a file of an earlier version holds
+  // two that differ only in case. A file older than that is read by the name itself.
   Statement statement(db_,
-                      "SELECT id, strength, toughness, absorb1, absorb2, absorb3, absorb4, absorb5, absorb6, absorb7"
-                      " FROM combatant WHERE name = ?1");
+                      "SELECT id, strength, toughness, absorb1, absorb2, absorb3, absorb4, absorb5, absorb6, absorb7,"
+                      " name FROM combatant WHERE " +
+                          std::string(keysNames_ ? "name_key = ?2" : "name = ?1") + " ORDER BY name = ?1 DESC, id LIMIT 1");
   statement.bind(1, std::string_view(name));
+  if (keysNames_) statement.bind(2, std::string_view(nameKey(name)));
   const int result = statement.step();
   if (result == SQLITE_DONE) return StoreStatus::ok;
   if (result != SQLITE_ROW) return readFailure(result);
   Combatant c;
   c.id = statement.integer(0);
-  c.name = name;
+  c.name = statement.text(10);
   readDefender(statement, 1, c);
   if (statement.damaged()) return StoreStatus::damaged;
   found = std::move(c);
@@ -676,8 +721,9 @@ StoreStatus FightStore::add(Combatant& combatant, bool& existed) {
   }
   Statement insert(db_,
                    "INSERT INTO combatant(name, strength, toughness, absorb1, absorb2, absorb3, absorb4, absorb5,"
-                   " absorb6, absorb7) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
+                   " absorb6, absorb7, name_key) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
   bindCombatant(insert, combatant);
+  insert.bind(11, std::string_view(nameKey(combatant.name)));
   const int result = insert.step();
   if (result != SQLITE_DONE) {
     rollback();
@@ -764,7 +810,8 @@ StoreStatus FightStore::save(const NewHit& hit, std::int64_t& number) {
   return committed;
 }
 
-StoreStatus FightStore::undoLast(std::int64_t combatant, std::optional<UndoneHit>& undone) {
+StoreStatus FightStore::undoLast(std::int64_t combatant, std::optional<UndoneHit>& undone,
+                                 std::optional<std::int64_t> onlyHit) {
   undone.reset();
   if (empty_) return StoreStatus::ok;
   if (const StoreStatus begun = begin(); begun != StoreStatus::ok) return begun;
@@ -785,6 +832,10 @@ StoreStatus FightStore::undoLast(std::int64_t combatant, std::optional<UndoneHit
                 .subArea = SubArea(last.between(1, INT32_MIN, INT32_MAX)),  // none of the body too
                 .totalDamage = last.between(2, -kMostDamage, kMostDamage),
                 .tally = hitTallyAt(last, 3)};
+  if (onlyHit && hit.hit != *onlyHit && !last.damaged()) {  // another terminal struck meanwhile
+    rollback();
+    return StoreStatus::ok;
+  }
   Sums sums;
   if (last.damaged()) result = kDamaged;
   else if ((result = sumsOf(db_, true, combatant, sums)) == SQLITE_OK &&
@@ -882,6 +933,99 @@ StoreStatus FightStore::runningState(std::int64_t combatant, WoundsListed listed
     if (state.woundsNotListed < 0) return done(kDamaged);  // the kept count was short of the rows
   }
   return done(result);
+}
+
+StoreStatus FightStore::lastHit(std::int64_t combatant, std::optional<UndoneHit>& last) {
+  last.reset();
+  Statement row(db_,
+                "SELECT id, sub_area, total_damage, trauma, pain, bleed_rate FROM hit WHERE combatant = ?1"
+                " ORDER BY id DESC LIMIT 1");
+  row.bind(1, combatant);
+  const int result = row.step();
+  if (result == SQLITE_DONE) return StoreStatus::ok;
+  if (result != SQLITE_ROW) return failure(result);
+  UndoneHit hit{.hit = row.integer(0),
+                .subArea = SubArea(row.between(1, INT32_MIN, INT32_MAX)),  // none of the body too
+                .totalDamage = row.between(2, -kMostDamage, kMostDamage),
+                .tally = hitTallyAt(row, 3)};
+  if (row.damaged()) return StoreStatus::damaged;
+  last = hit;
+  return StoreStatus::ok;
+}
+
+StoreStatus FightStore::remove(std::int64_t combatant) {
+  // Deleted rows are overwritten, so the file keeps nothing of the combatant.
+  if (const int result = execute(db_, "PRAGMA secure_delete = ON"); result != SQLITE_OK) return failure(result);
+  if (const StoreStatus begun = begin(); begun != StoreStatus::ok) return begun;
+  for (const char* sql : {"DELETE FROM bone WHERE hit IN (SELECT id FROM hit WHERE combatant = ?1)",
+                          "DELETE FROM severed WHERE hit IN (SELECT id FROM hit WHERE combatant = ?1)",
+                          "DELETE FROM wound WHERE hit IN (SELECT id FROM hit WHERE combatant = ?1)",
+                          "DELETE FROM hit WHERE combatant = ?1", "DELETE FROM combatant WHERE id = ?1"}) {
+    Statement remove(db_, sql);
+    remove.bind(1, combatant);
+    if (const int result = remove.step(); result != SQLITE_DONE) {
+      rollback();
+      return failure(result);
+    }
+  }
+  const StoreStatus committed = commit();
+  // The pages as they were stay in the write-ahead log until it is copied back: done at once
+  // where no other terminal reads, else later by SQLite itself.
+  if (committed == StoreStatus::ok) execute(db_, "PRAGMA wal_checkpoint(TRUNCATE)");
+  return committed;
+}
+
+namespace {
+
+void removeFile(const std::string& path) {
+  std::error_code ignored;
+  std::filesystem::remove(fileSystemPath(path), ignored);
+}
+
+}  // namespace
+
+StoreStatus FightStore::startAnew(const std::string& keptAs) {
+  // The copy and the emptying cannot share a transaction (VACUUM INTO stands outside one): the
+  // fight is emptied only where no other terminal changed it since the copy, else copied again.
+  for (int tries = 0; tries < 5; ++tries) {
+    std::int64_t copied = 0;
+    if (const int result = dataVersion(copied); result != SQLITE_OK) return failure(result);
+    Statement copy(db_, "VACUUM INTO ?1");
+    copy.bind(1, std::string_view(keptAs));
+    if (const int result = copy.step(); result != SQLITE_DONE) return failure(result);
+    if (const StoreStatus begun = begin(); begun != StoreStatus::ok) {
+      removeFile(keptAs);
+      return begun;
+    }
+    std::int64_t now = 0;
+    int result = dataVersion(now);
+    if (result == SQLITE_OK && now != copied) {
+      rollback();
+      removeFile(keptAs);
+      continue;
+    }
+    for (const char* sql : {"DELETE FROM bone", "DELETE FROM severed", "DELETE FROM wound", "DELETE FROM hit",
+                            "DELETE FROM combatant", "DELETE FROM sqlite_sequence"}) {
+      if (result == SQLITE_OK) result = execute(db_, sql);
+    }
+    if (result != SQLITE_OK) {
+      rollback();
+      removeFile(keptAs);
+      return failure(result);
+    }
+    const StoreStatus committed = commit();
+    if (committed != StoreStatus::ok) removeFile(keptAs);
+    return committed;
+  }
+  return StoreStatus::failed;
+}
+
+int FightStore::dataVersion(std::int64_t& version) {
+  Statement row(db_, "PRAGMA data_version");
+  const int result = row.step();
+  if (result != SQLITE_ROW) return result;
+  version = row.integer(0);
+  return SQLITE_OK;
 }
 
 }  // namespace skada

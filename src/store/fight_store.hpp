@@ -110,7 +110,7 @@ class FightStore {
  public:
   // The schema this program writes; files of an earlier version are brought up to it when opened
   // to write, and read as they are when opened to read.
-  static constexpr int kSchemaVersion = 3;
+  static constexpr int kSchemaVersion = 4;
   static constexpr std::int32_t kApplicationId = 0x536b6164;  // "Skad"
 
   // Every way of opening checks the whole file before anything writes to it, and refuses it
@@ -136,8 +136,17 @@ class FightStore {
   StoreStatus add(Combatant& combatant, bool& existed);
   StoreStatus change(const Combatant& combatant);
   StoreStatus save(const NewHit& hit, std::int64_t& number);
-  StoreStatus undoLast(std::int64_t combatant, std::optional<UndoneHit>& undone);
+  // Undoes the last hit on `combatant`; with `onlyHit`, only where that is still the last.
+  StoreStatus undoLast(std::int64_t combatant, std::optional<UndoneHit>& undone,
+                       std::optional<std::int64_t> onlyHit = std::nullopt);
   StoreStatus runningState(std::int64_t combatant, WoundsListed listed, RunningState& state);
+  // The last hit on `combatant`, as an undo would take it back; none when it has none.
+  StoreStatus lastHit(std::int64_t combatant, std::optional<UndoneHit>& last);
+  // Takes `combatant` and all its hits out of the fight, so that the file keeps nothing of it.
+  StoreStatus remove(std::int64_t combatant);
+  // Copies the fight to the new file `keptAs` and empties this one for a new fight; the hits'
+  // numbers start again from 1.
+  StoreStatus startAnew(const std::string& keptAs);
 
  private:
   enum class Access { addHits, takeBack, read };
@@ -147,11 +156,14 @@ class FightStore {
   StoreStatus begin();
   StoreStatus commit();
   void rollback();
+  int dataVersion(std::int64_t& version);
 
   sqlite3* db_;
   // Whether the file keeps each combatant's sums beside it (version 3 on); an older file opened
   // to read has them summed from its hits.
   bool keepsSums_ = false;
+  // Whether the file keeps each name's key (version 4 on), by which a name is found.
+  bool keysNames_ = false;
   // An empty file opened to read or to take back: a fight without combatants, left unwritten.
   bool empty_ = false;
 };

@@ -126,5 +126,37 @@ TEST(Input, WideAnswersStopAtTheEdgesOfTheirRange) {
   }
 }
 
+// Reads a number and then lines, as a fight reads a name after "Vad nu?", until the input ends.
+std::vector<std::string> linesAfterANumber(std::string_view text) {
+  StringSource source(text);
+  Input in(source);
+  std::int32_t number = 0;
+  std::vector<std::string> read;
+  if (in.readNumber(number) == ReadResult::number) read.push_back(std::to_string(number));
+  for (std::string line; in.readLine(line);) read.push_back("[" + line + "]");
+  return read;
+}
+
+TEST(Input, ReadsLinesAsTypedEmptyOnesToo) {
+  const Case cases[] = {
+      {"1\nAnna\n", {"1", "[Anna]"}},                    // the rest of the answer's line is not a line
+      {"1  \r\n\nBo\n", {"1", "[]", "[Bo]"}},           // an empty line is one
+      {"1 Åsa \n", {"1", "[Åsa]"}},                       // a name on the answer's line
+      {"1\n  Gudrun  \r\n\t\n", {"1", "[Gudrun]", "[]"}},  // blanks around a name are not of it
+      {"1\nOrm", {"1", "[Orm]"}},                         // the last line without its break
+      {"1", {"1"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(linesAfterANumber(c.input), c.expected) << c.input;
+}
+
+TEST(Input, KnowsALineStartAcrossTheBuffer) {
+  // The answer the last byte of one buffer of 4096, its line break and the empty line in the next.
+  std::string text(4095, ' ');
+  text += "7\n\nAnna\n";
+  text.replace(4094, 1, "\n");
+  const std::vector<std::string> expected{"7", "[]", "[Anna]"};
+  EXPECT_EQ(linesAfterANumber(text), expected);
+}
+
 }  // namespace
 }  // namespace skada

@@ -7,13 +7,16 @@ terminal, the text after a bad answer and the text when the input ends early.
 """
 
 import errno
+import fcntl
 import os
 import select
 import shlex
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
+import termios
 import tty
 from dataclasses import dataclass
 
@@ -240,8 +243,9 @@ class Await:
     times: int = 1
 
 
-def run_on_terminal(exe, args, answers, timeout=60):
-    """Runs skada with standard output on a pseudo-terminal; returns (status, output, stderr).
+def run_on_terminal(exe, args, answers, timeout=60, env=None):
+    """Runs skada with standard output on a pseudo-terminal of 80 columns and 24 rows; returns
+    (status, output, stderr).
 
     The terminal is in raw mode (no "\\n" to "\\r\\n" translation, so the bytes read are the
     bytes written). `answers` is the typed text, read from a file; or a list of typed texts and
@@ -249,13 +253,14 @@ def run_on_terminal(exe, args, answers, timeout=60):
     """
     controller, terminal = os.openpty()
     tty.setraw(terminal)
+    fcntl.ioctl(terminal, termios.TIOCSWINSZ, struct.pack("HHHH", 24, 80, 0, 0))
     turns = None if isinstance(answers, str) else list(answers)
     with tempfile.TemporaryFile() as stdin_file, tempfile.TemporaryFile() as stderr:
         if turns is None:
             stdin_file.write(answers.encode("utf-8"))
             stdin_file.seek(0)
         child = subprocess.Popen([exe, *args], stdin=stdin_file if turns is None else subprocess.PIPE,
-                                 stdout=terminal, stderr=stderr)
+                                 stdout=terminal, stderr=stderr, env=env)
         os.close(terminal)
         output = bytearray()
 

@@ -15,8 +15,10 @@ import sqlite3
 import subprocess
 import sys
 import tempfile
+import textwrap
 import threading
 import time
+import unicodedata
 import unittest
 from contextlib import closing
 from dataclasses import dataclass, field
@@ -31,9 +33,25 @@ LIST_PROMPT = "Vem träffas? Skriv numret eller ett nytt namn: "
 HIT = ["1", "1", "5", "12", "2", "40", "1", "1"]
 
 
+def columns(text):
+    """What a terminal gives `text`: two columns for an East Asian wide character, none for a
+    combining mark, one for anything else."""
+    return sum(0 if unicodedata.combining(c) else 2 if unicodedata.east_asian_width(c) in "WF" else 1 for c in text)
+
+
+def cut(text, width):
+    """`text` whole where it fits in `width` columns, else as much as fits before an ellipsis."""
+    if columns(text) <= width:
+        return text
+    while columns(text) + 1 > width:
+        text = text[:-1]
+    return text + "…"
+
+
 def what_next(name):
-    return ("\nVad nu?\n1: En träff till\n2: Ångra den senaste träffen mot " + name +
-            "\n3: Ändra en stridande\n4: Avsluta\n")
+    undo = "2: Ångra den senaste träffen mot "
+    return ("\nVad nu?\n1: En träff till\n" + undo + cut(name, 80 - columns(undo)) +
+            "\n3: Ändra en stridande\n4: Avsluta\n5: Ta bort en stridande\n6: Börja en ny strid (den här sparas)\n")
 
 
 def contents(path):
@@ -135,29 +153,89 @@ def wound_lines(record):
     return list(counts.items())
 
 
+def hit_numbers(hits):
+    if len(hits) == 1:
+        return f"träff {hits[0]}"
+    if len(hits) <= 6:
+        return "träff " + ", ".join(map(str, hits[:-1])) + f" och {hits[-1]}"
+    return f"{len(hits)} träffar: " + ", ".join(map(str, hits[:3])) + " … " + ", ".join(map(str, hits[-3:]))
+
+
+def folded(items):
+    """(text, how often, in which hits) for each text of `items` (text, hit, how often), once, in
+    the order they first came up."""
+    found = {}
+    for text, hit, times in items:
+        entry = found.setdefault(text, [0, []])
+        entry[0] += times
+        if hit not in entry[1]:
+            entry[1].append(hit)
+    return [(text, times, hits) for text, (times, hits) in found.items()]
+
+
+def times_and_hits(times, hits):
+    return f"({hit_numbers(hits)})" if times == 1 else f"({times} gånger, {hit_numbers(hits)})"
+
+
 def running_state(c):
-    """The combatant's state under a hit: the bones and parts of every hit, the wound texts of the
-    last one and how many earlier hits had."""
+    """The combatant's state under a hit: everything its hits left, each text once with how often
+    it came up and in which hits, and the last knockback."""
     text = f"{c.name}: {len(c.hits)} " + ("träff" if len(c.hits) == 1 else "träffar") + "\n"
     text += "  " + tally_text(c.tally()) + "\n"
-    text += "".join(f"  Brutet ben: {bone} ({hit.sub_area}, träff {hit.number})\n" for hit in c.hits for bone in hit.bones)
-    text += "".join(f"  Avhuggen: {part} (träff {hit.number})\n" for hit in c.hits for part in hit.severed)
+    for (bone, sub_area), times, hits in folded([((b, h.sub_area), h.number, 1) for h in c.hits for b in h.bones]):
+        text += f"  Brutet ben: {bone} ({sub_area}, {times_and_hits(times, hits)[1:]}\n"
+    for part, times, hits in folded([(p, h.number, 1) for h in c.hits for p in h.severed]):
+        text += f"  Avhuggen: {part} {times_and_hits(times, hits)}\n"
+    for wound, times, hits in folded([(w, h.number, n) for h in c.hits for w, n in h.wounds]):
+        text += f"  {wound} {times_and_hits(times, hits)}\n"
     if c.hits:
-        last = c.hits[-1]
-        text += "".join(f"  Träff {last.number}: {wound}" + (f" ({count} gånger)" if count > 1 else "") + "\n"
-                        for wound, count in last.wounds)
-        earlier = sum(len(hit.wounds) for hit in c.hits[:-1])
-        if earlier:
-            text += f"  (och {earlier} sårtexter från tidigare träffar, som --status visar)\n"
-        text += f"  Senaste knuff: {last.knockback} (träff {last.number})\n"
+        text += f"  Senaste knuff: {c.hits[-1].knockback} (träff {c.hits[-1].number})\n"
     return text
 
 
-def list_screen(path, combatants):
-    lines = "".join(f"{i}: {c.name}  träffar: {len(c.hits)}  {tally_text(c.tally())}  brutna ben: "
-                    f"{sum(len(h.bones) for h in c.hits)}  avhuggna delar: {sum(len(h.severed) for h in c.hits)}\n"
-                    for i, c in enumerate(combatants, 1))
-    return f"Strid i {path}\n" + (lines or "Inga stridande än.\n") + LIST_PROMPT
+def table(over, heads, rows):
+    """Cells right-aligned as wide as the widest, the name (the second) left-aligned in what the
+    others leave of 80 columns and cut with an ellipsis; no line ends in spaces."""
+    widths = [max([columns(heads[i]), columns(over[i])] + [columns(r[i]) for r in rows]) for i in range(len(heads))]
+    widths[1] = 80 - (sum(widths) - widths[1] + len(heads) - 1)
+
+    def line(cells):
+        out = []
+        for i, cell in enumerate(cells):
+            cell = cut(cell, widths[i]) if i == 1 else cell
+            pad = " " * (widths[i] - columns(cell))
+            out.append(cell + pad if i == 1 else pad + cell)
+        return " ".join(out).rstrip() + "\n"
+    return (line(over) if any(over) else "") + line(heads) + "".join(line(r) for r in rows)
+
+
+def combatant_table(combatants):
+    if not combatants:
+        return "Inga stridande än.\n"
+    rows = [[str(i), c.name, str(len(c.hits)), *map(str, c.tally()), str(sum(len(h.bones) for h in c.hits)),
+             str(sum(len(h.severed) for h in c.hits))] for i, c in enumerate(combatants, 1)]
+    return table(["", "", "", "", "", "Blödnings-", "Brutna", "Avhuggna"],
+                 ["Nr", "Namn", "Träffar", "Trauma", "Smärta", "takt", "ben", "delar"], rows)
+
+
+def defender_table(combatants):
+    rows = [[str(i), c.name, str(c.strength), str(c.toughness)] +
+            [str(a) if a >= 0 else "-" for a in (c.armour or [-1] * 7)] for i, c in enumerate(combatants, 1)]
+    return table([""] * 11, ["Nr", "Namn", "Styrka", "Tålighet", "Huvud", "V arm", "H arm", "Bröstk.", "Buk",
+                             "V ben", "H ben"], rows) + \
+        "Absorbering per kroppsdel; V = vänster, H = höger, - = inget sparat.\n"
+
+
+def defender_line(c):
+    stored = [f"{area} {a}" for area, a in zip(BODY_AREAS, c.armour or [-1] * 7) if a >= 0]
+    line = f"Styrka {c.strength}, tålighet {c.toughness}, "
+    if not stored:
+        return line + "ingen absorbering sparad (den frågas vid träff).\n"
+    return line + "absorbering: " + ", ".join(stored) + ("." if len(stored) == 7 else " (övriga frågas vid träff).") + "\n"
+
+
+def list_screen(path, combatants, notice=""):
+    return f"Strid i {path}\n" + combatant_table(combatants) + "\n0: Avsluta\n" + notice + LIST_PROMPT
 
 
 def new_combatant(c):
@@ -195,7 +273,7 @@ def hit_screens(c, damage, number, seed):
     Adds the hit to `c`."""
     absorption = c.stored_absorption()
     screens, record = consult(seed, cut_to_the_left_hand(damage, absorption, defender=c))
-    screens[0] = f"Träffen mot {c.name}\n" + screens[0]
+    screens[0] = f"Träffen mot {c.name}\n" + defender_line(c) + screens[0]
     screens[screens.index(skada_run.STRENGTH_PROMPT + skada_run.TOUGHNESS_PROMPT)] = ""
     if absorption is not None:
         asked = screens.index(skada_run.armour_question(record["subArea"]["name"]))
@@ -213,72 +291,164 @@ def hit_screens(c, damage, number, seed):
     return screens
 
 
-def undo_screen(c):
-    """The screen of the undo of the last hit on `c`, which it takes from `c`."""
+def hit_lines(lead, c, hit, end):
+    return (f"{lead} träff {hit.number} mot {c.name}, {hit.sub_area}, total skada {hit.total_damage}{end}\n"
+            f"  {tally_text(hit.tally)}\n")
+
+
+def undo_screens(c):
+    """The screens of the undo of the last hit on `c`, confirmed, which takes it from `c`: the hit
+    it will undo and the question, then what was undone and the state."""
     gone = c.hits.pop()
-    return (f"Ångrad: träff {gone.number} mot {c.name}, {gone.sub_area}, total skada {gone.total_damage}, "
-            f"{tally_text(gone.tally)}\n\n" + running_state(c) + what_next(c.name))
+    return [hit_lines("Ångra", c, gone, "?") + "1: Ja, ångra den\n2: Nej\n",
+            hit_lines("Ångrad:", c, gone, "") + "\n" + running_state(c) + what_next(c.name)]
 
 
-def struck(who, fighters):
-    """The combatant a turn strikes: `who` itself when new (it joins the fight), else the one
-    its number picks from the list."""
-    if isinstance(who, Combatant):
-        fighters.append(who)
-        return who
-    return fighters[int(who) - 1]
+def fold(text):
+    """`text` folded as the fight folds its sentences: at spaces within 80 columns, later lines
+    indented by four (the names here are of one column a character)."""
+    return "".join("\n".join(textwrap.wrap(line, 80, subsequent_indent="    ", break_on_hyphens=False)) + "\n"
+                   for line in text.rstrip("\n").split("\n"))
+
+
+def pick_screen(title, question, fighters):
+    return title + "\n" + defender_table(fighters) + "\n" + question + " Nummer (0 = ingen): "
+
+
+# 64 bytes: cut on the list and in the menu, whole where it fits.
+LONG_NAME = "'); DROP TABLE hit; -- Orm Järnhand av Skogsbacka, den siste"
+LONG_NAME += "x" * (64 - len(LONG_NAME.encode()))
 
 
 class AFightOnTheTerminal(Folder):
-    def test_three_combatants_five_hits_and_an_undo(self):
-        injection = "'); DROP TABLE hit; --"
-        # Who is struck (a new combatant, or a number from the list), the damage of the cut, and
-        # what next: 1 another hit, 2 undo it (and then 1), 4 end.
-        turns = [(Combatant("Anna", 10, 12), 40, ["1"]),
-                 (Combatant("Bo", 8, 8, [-1] * 7), 40, ["1"]),  # armour asked, none stored: asked at the hit
-                 (Combatant(injection, 12, 9, [-1, 3, -1, -1, -1, -1, -1]), 40, ["1"]),  # 3 on the left arm
-                 ("1", 60, ["2", "1"]),
-                 ("3", 25, ["4"])]
+    """The fight of three combatants, five hits, an undo, quitting and resuming at 80 × 24, screen
+    by screen; every line of the fight's own within 80 columns."""
 
-        # Played with a pause after each hit, to read the number and seed the file holds for it.
-        saved = []
-        typed = []
-        fighters = []
-        for times, (who, damage, then) in enumerate(turns, 1):
-            c = struck(who, fighters)
-            typed += (new_combatant(c)[0] if c is who else [who]) + cut_to_the_left_hand(damage, c.stored_absorption())
-            typed.append(skada_run.Await("Träffen är sparad som träff ", lambda: saved.append(last_hit(self.path)),
-                                         times))
-            typed += then
-        status, output, stderr = skada_run.run_on_terminal(
-            EXE, [f"--fight={self.path}", "--seed", "7"], [a + "\n" if isinstance(a, str) else a for a in typed])
-        self.assertEqual(status, 0, stderr)
-        self.assertEqual(saved[0][1], 7, "the first hit's seed is the fight's")
-        # The undone hit is gone, and the next hit takes its number.
-        self.assertEqual([number for number, _ in saved], [1, 2, 3, 4, 4])
-        self.assertEqual([(h[0], h[1]) for h in stored_hits(self.path)],
-                         [(1, "Anna"), (2, "Bo"), (3, injection), (4, injection)])
+    def play(self, args, typed, saved):
+        """Runs the fight on the terminal; `saved` gets the number and seed of each hit as it is saved."""
+        answers = []
+        for answer in typed:
+            if isinstance(answer, int):  # the hit saved as number `answer`
+                answers.append(skada_run.Await(f"Träffen är sparad som träff {answer}.",
+                                               lambda: saved.append(last_hit(self.path))))
+            else:
+                answers.append(answer + "\n")
+        return skada_run.run_on_terminal(EXE, [f"--fight={self.path}", *args], answers)
 
-        expected = [""]  # the fight clears the screen first
-        fighters = []
-        for (who, damage, then), (number, seed) in zip(turns, saved):
-            expected.append(list_screen(self.path, fighters))
-            c = struck(who, fighters)
-            if c is who:
-                expected.append(new_combatant(c)[1])
-            expected += hit_screens(c, damage, number, seed)
-            if then[0] == "2":
-                expected.append(undo_screen(c))
-        # The hits chosen show what the state can show.
-        for shown in ("  Brutet ben: ", "  Avhuggen: ", " gånger)", " sårtexter från tidigare träffar"):
-            self.assertIn(shown, "".join(expected))
-
+    def assert_screens(self, output, expected, consulted):
         screens = output.decode().split(CLEAR_SEQUENCE)
         for at, (screen, wanted) in enumerate(zip(screens, expected)):
             with self.subTest(screen=at):
                 self.assertEqual(screen, wanted)
         self.assertEqual(len(screens), len(expected))
         self.assertEqual(output.count(b"\x1b"), 2 * (len(screens) - 1), "no escape but the clearing")
+        # The fight's own lines, not the consultation's report, keep within 80 columns; each
+        # prompt as a terminal shows it, with the answer typed after it and a line of its own.
+        report = {line for screen in consulted for line in screen.split("\n")}
+        for line in output.decode().replace(CLEAR_SEQUENCE, "\n").split("\n"):
+            for asked in re.split(r"(?<=: )(?=[A-ZÅÄÖ0-9])", line) if line not in report else ():
+                self.assertLessEqual(columns(asked), 80, asked)
+
+    def test_three_combatants_five_hits_an_undo_quitting_and_resuming(self):
+        gudrun, bjorn, orm = Combatant("Gudrun", 10, 12), Combatant("Björn", 12, 10, [-1, 3, -1, -1, -1, -1, -1]), \
+            Combatant(LONG_NAME, 9, 9)
+        digits = "Ett namn av bara siffror går inte: skriv ett nummer från listan eller ett namn.\n"
+        saved = []
+        left_hand = cut_to_the_left_hand
+        # The first evening: refusals, three new combatants, "gudrun" picks Gudrun, an undo, a
+        # change that keeps what an empty line keeps, and 0 to end.
+        typed = ["", "1234", *new_combatant(gudrun)[0], *left_hand(40, None), 1, "1",
+                 *new_combatant(bjorn)[0], *left_hand(40, 3), 2, "1",
+                 *new_combatant(orm)[0], *left_hand(40, None), 3, "1",
+                 "gudrun", *left_hand(60, None), 4, "2", "1", "1",
+                 "2", *left_hand(40, 3), 5, "3", "2", "", "11", "", "", "", "", "", "", "", "0"]
+        status, output, stderr = self.play(["--seed", "11"], typed, saved)
+        self.assertEqual((status, stderr), (0, b""))
+        self.assertEqual([number for number, _ in saved], [1, 2, 3, 4, 5], "the undone number is not given again")
+        self.assertEqual([(h[0], h[1]) for h in stored_hits(self.path)],
+                         [(1, "Gudrun"), (2, "Björn"), (3, LONG_NAME), (5, "Björn")])
+        seeds = iter(seed for _, seed in saved)
+        consulted = []
+
+        def hit(c, damage, number):
+            screens = hit_screens(c, damage, number, next(seeds))
+            consulted.extend(screens)
+            return screens
+
+        fighters = []
+        expected = ["", list_screen(self.path, fighters), list_screen(self.path, fighters, "Skriv ett namn.\n"),
+                    list_screen(self.path, fighters, digits)]
+        for c in (gudrun, bjorn, orm):
+            expected.append(new_combatant(c)[1])
+            fighters.append(c)
+            expected += hit(c, 40, len(fighters))
+            expected.append(list_screen(self.path, fighters))
+        expected += hit(gudrun, 60, 4)
+        after_a_later_hit = expected[-1]
+        expected += undo_screens(gudrun)
+        expected.append(list_screen(self.path, fighters))
+        expected += hit(bjorn, 40, 5)
+        expected.append(pick_screen("Ändra en stridande", "Vem ändras?", fighters))
+        expected.append("Ändra Björn. En tom rad behåller värdet.\nStyrka (nu 12): Tålighet (nu 10): " + "".join(
+            f"Absorbering på {area} (nu {'3' if area == 'Vänster arm' else 'inget'}, -1 = inget sparat): "
+            for area in BODY_AREAS))
+        bjorn.toughness = 11
+        expected.append(list_screen(self.path, fighters, "Björn är ändrad.\n" + defender_line(bjorn)) +
+                        f"Striden är sparad i {self.path}.\n")
+        self.assert_screens(output, expected, consulted)
+        # Every wound text of Gudrun's first hit stands on the screen after her second, folded.
+        self.assertTrue(gudrun.hits[0].wounds)
+        for text, _ in gudrun.hits[0].wounds:
+            self.assertRegex(after_a_later_hit, rf"\n  {re.escape(text)} \([^\n]*träff 1[ )]")
+
+        # Resumed: Gudrun's earlier wounds under her new hit, and the long name removed.
+        saved.clear()
+        typed = ["1", *left_hand(40, None), 6, "5", "3", "1"]
+        status, output, stderr = self.play(["--seed", "12"], typed, saved)
+        self.assertEqual((status, stderr), (0, b""), "the end of input at the list ends the fight")
+        seeds = iter(seed for _, seed in saved)
+        consulted = []
+        expected = ["", list_screen(self.path, fighters)] + hit(gudrun, 40, 6)
+        self.assertIn("(2 gånger, träff 1 och 6)", expected[-1])
+        expected.append(pick_screen("Ta bort en stridande", "Vem tas bort?", fighters))
+        expected.append(fold(f"Ta bort {LONG_NAME} ur striden med den enda träffen mot {LONG_NAME}? Filen behåller "
+                             "inget av det.") + "1: Ja, ta bort\n2: Nej\n")
+        fighters.remove(orm)
+        expected.append(list_screen(self.path, fighters, fold(f"{LONG_NAME} är borttagen ur striden.")) +
+                        f"\nStriden är sparad i {self.path}.\n")
+        self.assert_screens(output, expected, consulted)
+        with closing(sqlite3.connect(self.path)) as db, db:
+            self.assertEqual(db.execute("SELECT name FROM combatant ORDER BY id").fetchall(), [("Gudrun",), ("Björn",)])
+            self.assertEqual(db.execute("SELECT count(*) FROM hit WHERE combatant NOT IN (SELECT id FROM combatant)"
+                                        ).fetchone(), (0,))
+        for path in (self.path, self.path + "-wal"):
+            self.assertNotIn("Skogsbacka".encode(), contents(path) or b"", "nothing of the removed is kept")
+
+        # A new fight from the loop; the old one kept beside it and shown by --status of its file.
+        saved.clear()
+        status, output, stderr = self.play(["--seed", "13"], ["2", *left_hand(40, 3), 7, "6", "1", "0"], saved)
+        self.assertEqual((status, stderr), (0, b""))
+        kept, = [os.path.join(self.folder, f) for f in os.listdir(self.folder) if re.fullmatch(
+            r"strid-\d{8}-\d{6}\.sqlite", f)]
+        seeds = iter(seed for _, seed in saved)
+        consulted = []
+        expected = ["", list_screen(self.path, fighters)] + hit(bjorn, 40, 7)
+        expected.append(fold(f"Börja en ny strid i {self.path}? Den här striden sparas då som {kept}, och skada "
+                             f"--fight={kept} --status visar den.") + "1: Ja, börja en ny strid\n2: Nej\n")
+        expected.append(list_screen(self.path, [], fold(f"En ny strid börjar. Den förra är sparad som {kept}.")) +
+                        f"Striden är sparad i {self.path}.\n")
+        self.assert_screens(output, expected, consulted)
+        old = skada_run.run(EXE, [f"--fight={kept}", "--status"])
+        self.assertEqual((old.status, old.text), (0, running_state(gudrun) + running_state(bjorn)))
+        self.assertEqual(skada_run.run(EXE, [f"--fight={self.path}", "--status"]).text, "Inga stridande än.\n")
+
+        # The end of input within a hit: that hit is not saved, and says so.
+        done = self.fight(["Ulf", "10", "10", "2", "1", "1"])
+        self.assertEqual((done.status, done.err.decode()),
+                         (1, skada_run.INPUT_ENDED + f"skada: träffen sparades inte; allt som sparades före finns kvar "
+                                                     f"i {self.path}.\n"))
+        with closing(sqlite3.connect(self.path)) as db, db:
+            self.assertEqual(db.execute("SELECT count(*) FROM hit").fetchone(), (0,))
 
 
 class Names(Folder):
@@ -291,9 +461,10 @@ class Names(Folder):
             with self.subTest(name=name):
                 data = (name.encode("utf-8", "surrogateescape") if name != "\xc3" else b"\xc3") + b"\n"
                 done = skada_run.run(EXE, [f"--fight={self.path}"], data)
-                self.assertEqual(done.status, 1)
+                self.assertEqual(done.status, 0, "the end of input at the list ends the fight")
                 out = done.out.decode("utf-8", "replace")
-                self.assertIn(LIST_PROMPT + (notice or "Namnet är inte giltig UTF-8.\n"), out)
+                # The reason stands on the screen that asks again, above the question.
+                self.assertIn("0: Avsluta\n" + (notice or "Namnet är inte giltig UTF-8.\n") + LIST_PROMPT, out)
                 self.assertEqual(out.count(LIST_PROMPT), 2)
 
     def test_any_utf8_name_is_kept_as_typed(self):
@@ -316,13 +487,45 @@ class StatusAndUndo(Folder):
             records = [json.loads(r) for (r,) in db.execute("SELECT record FROM hit ORDER BY id")]
         self.assertEqual(anna["trauma"], sum(r["wounds"]["tally"]["trauma"] for r in records))
         self.assertEqual(anna["bleedRate"], sum(r["wounds"]["tally"]["bleedRate"] for r in records))
-        undone = skada_run.run(EXE, [f"--fight={self.path}", "--undo", "Anna"])
+        undone = skada_run.run(EXE, [f"--fight={self.path}", "--undo", "ANNA"])  # whatever the case
         self.assertEqual(undone.status, 0)
-        self.assertTrue(undone.out.decode().startswith("Ångrad: träff 2 mot Anna, Vänster hand, total skada 40, "))
+        self.assertTrue(undone.out.decode().startswith("Ångrad: träff 2 mot Anna, Vänster hand, total skada 40\n"
+                                                       "  Trauma: "))
         self.assertEqual(len(stored_hits(self.path)), 1)
         assert_sums_kept(self, self.path)
         nobody = skada_run.run(EXE, [f"--fight={self.path}", "--undo", "Bo"])
         self.assertEqual((nobody.status, nobody.err.decode()), (7, "skada: ingen stridande heter Bo.\n"))
+
+    def test_the_default_fight_without_fight_and_a_new_fight_from_the_command_line(self):
+        if skada_run.RUNNER:
+            self.skipTest("the default fight of Windows is under %APPDATA%, which the emulator sets itself")
+        env = dict(os.environ, XDG_DATA_HOME=self.folder)
+        default = os.path.join(self.folder, "skada", "strid.sqlite")
+
+        def skada(*args, typed=""):
+            done = subprocess.run([EXE, *args], input=typed.encode(), capture_output=True, env=env, timeout=30)
+            return done.returncode, done.stdout.decode(), done.stderr.decode()
+
+        status, out, err = skada("--fight", typed=hits_input("Anna", 2))
+        self.assertEqual((status, err), (0, ""))
+        self.assertTrue(out.endswith(f"Striden är sparad i {default}.\n"))
+        status, out, _ = skada("--status")
+        self.assertEqual(status, 0)
+        self.assertTrue(out.startswith("Anna: 2 träffar\n"))
+        status, out, _ = skada("--undo", "anna")
+        self.assertEqual(status, 0)
+        self.assertTrue(out.startswith("Ångrad: träff 2 mot Anna, "))
+        self.assertTrue(skada("--status")[1].startswith("Anna: 1 träff\n"))
+        # A new fight in the same file; the old one beside it, stamped with the date and time.
+        status, out, err = skada("--new-fight")
+        self.assertEqual((status, err), (0, ""))
+        kept, = [os.path.join(self.folder, "skada", f) for f in os.listdir(os.path.join(self.folder, "skada"))
+                 if re.fullmatch(r"strid-\d{8}-\d{6}\.sqlite", f)]
+        self.assertIn("\n0: Avsluta\n" + fold(f"En ny strid börjar. Den förra är sparad som {kept}.") + LIST_PROMPT, out)
+        self.assertIn("Inga stridande än.\n", out)
+        self.assertEqual(skada("--status")[1], "Inga stridande än.\n")
+        self.assertTrue(skada(f"--fight={kept}", "--status")[1].startswith("Anna: 1 träff\n"))
+        self.assertEqual(skada("--new-fight", "--status")[:1], (2,))
 
     def test_a_record_beyond_a_mebibyte_is_kept_with_its_rolls_counted_by_row(self):
         import json
@@ -348,7 +551,8 @@ class StatusAndUndo(Folder):
 
 def earlier_version_file(path, version):
     """A fight as an earlier version of the program wrote it: version 1 the tables alone, version 2
-    with their indexes; neither keeps a combatant's sums. Two combatants, three hits, a Trauma past
+    with their indexes, version 3 with each combatant's sums beside it; none knows a name by its
+    key, and a hit's number can come again after an undo. Two combatants, three hits, a Trauma past
     64 bits on each of two hits of the first."""
     with closing(sqlite3.connect(path)) as db, db:
         db.executescript(
@@ -371,12 +575,25 @@ def earlier_version_file(path, version):
             "INSERT INTO severed VALUES (1, 12);"
             "INSERT INTO wound VALUES (1, 'Köttsår.', 3), (2, 'Köttsår.', 1), (3, 'Artärblödning.', 1);"
             "PRAGMA application_id = 1399546212; PRAGMA user_version = 1;")
-        if version == 2:
+        if version >= 2:
             db.executescript(
                 "CREATE INDEX hit_by_combatant ON hit(combatant, id, trauma, pain, bleed_rate, knockback_kind,"
                 " knockback_metres);"
                 "CREATE INDEX bone_by_hit ON bone(hit); CREATE INDEX severed_by_hit ON severed(hit);"
                 "CREATE INDEX wound_by_hit ON wound(hit); PRAGMA user_version = 2;")
+        if version == 3:
+            db.executescript(
+                "ALTER TABLE combatant ADD COLUMN hits INTEGER NOT NULL DEFAULT 0;"
+                "ALTER TABLE combatant ADD COLUMN trauma TEXT NOT NULL DEFAULT '0';"
+                "ALTER TABLE combatant ADD COLUMN pain TEXT NOT NULL DEFAULT '0';"
+                "ALTER TABLE combatant ADD COLUMN bleed_rate TEXT NOT NULL DEFAULT '0';"
+                "ALTER TABLE combatant ADD COLUMN broken_bones INTEGER NOT NULL DEFAULT 0;"
+                "ALTER TABLE combatant ADD COLUMN severed_parts INTEGER NOT NULL DEFAULT 0;"
+                "ALTER TABLE combatant ADD COLUMN wound_lines INTEGER NOT NULL DEFAULT 0;"
+                "UPDATE combatant SET hits = 2, trauma = '36893488147419103231', pain = '12', bleed_rate = '4',"
+                " broken_bones = 2, severed_parts = 1, wound_lines = 2 WHERE id = 1;"
+                "UPDATE combatant SET hits = 1, trauma = '5', pain = '1', bleed_rate = '7', wound_lines = 1"
+                " WHERE id = 2; PRAGMA user_version = 3;")
 
 
 def assert_sums_kept(test, path):
@@ -467,15 +684,17 @@ class FilesItCannotUse(Folder):
 
     def test_an_earlier_version_is_read_as_it_is_and_brought_up_to_date_to_write(self):
         gammal = ("Gammal: 2 träffar\n  Trauma: 36893488147419103231  Smärta: 12  Blödningstakt: 4\n"
-                  "  Brutet ben: Benpipa (Vänster hand, träff 1)\n  Brutet ben: Benpipa (Vänster hand, träff 3)\n"
-                  "  Avhuggen: Vänster hand (träff 1)\n  Träff 1: Köttsår. (3 gånger)\n  Träff 3: Artärblödning.\n"
+                  "  Brutet ben: Benpipa (Vänster hand, 2 gånger, träff 1 och 3)\n"
+                  "  Avhuggen: Vänster hand (träff 1)\n  Köttsår. (3 gånger, träff 1)\n  Artärblödning. (träff 3)\n"
                   "  Senaste knuff: knuffas tillbaka 2m (träff 3)\n")
-        aldre = "Äldre: 1 träff\n  Trauma: 5  Smärta: 1  Blödningstakt: 7\n  Träff 2: Köttsår.\n" \
+        aldre = "Äldre: 1 träff\n  Trauma: 5  Smärta: 1  Blödningstakt: 7\n  Köttsår. (träff 2)\n" \
                 "  Senaste knuff: ingen knuff (träff 2)\n"
-        listed = ("1: Gammal  träffar: 2  Trauma: 36893488147419103231  Smärta: 12  Blödningstakt: 4  brutna ben: 2"
-                  "  avhuggna delar: 1\n2: Äldre  träffar: 1  Trauma: 5  Smärta: 1  Blödningstakt: 7  brutna ben: 0"
-                  "  avhuggna delar: 0\n")
-        for version in (1, 2):
+        # Trauma's column as wide as its 20 digits, the names in the 14 columns left.
+        listed = (" " * 54 + "Blödnings- Brutna Avhuggna\n"
+                  "Nr Namn           Träffar               Trauma Smärta       takt    ben    delar\n"
+                  " 1 Gammal               2 36893488147419103231     12          4      2        1\n"
+                  " 2 Äldre                1                    5      1          7      0        0\n")
+        for version in (1, 2, 3):
             with self.subTest(version=version):
                 if os.path.exists(self.path):
                     os.remove(self.path)
@@ -486,16 +705,18 @@ class FilesItCannotUse(Folder):
                 self.assertEqual(contents(self.path), before)
                 # Opened to write, it is brought up to date before the list shows.
                 opened = self.fight([])
-                self.assertEqual(opened.status, 1)
-                self.assertIn(listed + LIST_PROMPT, opened.text)
+                self.assertEqual(opened.status, 0)
+                self.assertIn(listed + "\n0: Avsluta\n" + LIST_PROMPT, opened.text)
                 with closing(sqlite3.connect(self.path)) as db, db:
-                    self.assertEqual(db.execute("PRAGMA user_version").fetchone(), (3,))
+                    self.assertEqual(db.execute("PRAGMA user_version").fetchone(), (4,))
                     self.assertIn(("hit_by_combatant",), db.execute("SELECT name FROM sqlite_master WHERE type = 'index'"))
                 assert_sums_kept(self, self.path)
                 self.assertEqual(skada_run.run(EXE, [f"--fight={self.path}", "--status"]).text, gammal + aldre)
-                done = self.fight(["1"] + HIT + ["2", "1", "2"] + HIT + ["4"], "--seed", "2")
+                done = self.fight(["1"] + HIT + ["2", "1", "1", "2"] + HIT + ["4"], "--seed", "2")
                 self.assertEqual(done.status, 0, done.err)
                 assert_sums_kept(self, self.path)
+                # Hit 4 undone, its number is not given again.
+                self.assertEqual([h[0] for h in stored_hits(self.path)], [1, 2, 3, 5])
 
 
 def hits_input(name, hits, new=True):
@@ -535,6 +756,7 @@ class DamagedFiles(Folder):
         ("UPDATE wound SET count = -1", EVERY),
         ("UPDATE hit SET knockback_kind = 7", EVERY),
         ("UPDATE combatant SET name = 'Anna' || char(27) || '[2J'", EVERY),
+        ("UPDATE combatant SET name_key = 'bo'", EVERY),  # not the key of its name: never found by it
         ("UPDATE wound SET text = CAST(x'ff41' AS TEXT)", EVERY),
         ("UPDATE wound SET text = 'Två' || char(10) || 'rader'", EVERY),
         # A hit number beyond what JSON holds as a number, with its rows: the first hit's kept
@@ -584,19 +806,20 @@ class WhatItWritesItReadsBack(Folder):
     """Hits that once left a fight the program could not read, undo or add up."""
 
     def test_each_hit_reads_back_undoes_and_never_lowers_the_state(self):
-        # (answers after the name and strength, what the state then lists of the hit, the undo's
-        # line: sub-area, total damage, the hit's own tally)
+        # (answers after the name and strength, the wound texts the state then lists of the hit,
+        # the undo's lines: sub-area, total damage, the hit's own tally)
         cases = [
-            # The skull's row of two texts: each its own line of the state.
-            (["2", "5", "2", "2", "11", "1", "1"], [f"  Träff 1: {BRAIN_DAMAGE}", f"  Träff 1: {MAY_SURVIVE}"],
-             "Skalle, total skada 11, Trauma: 44  Smärta: 6  Blödningstakt: 2"),
+            # The skull's row of two texts: each its own line of the state, folded within 80 columns.
+            (["2", "5", "2", "2", "11", "1", "1"], [f"  {BRAIN_DAMAGE} (träff 1)", f"  {MAY_SURVIVE} (träff 1)"],
+             "Skalle, total skada 11\n  Trauma: 44  Smärta: 6  Blödningstakt: 2"),
             # No sub-area of the body, typed at the location question, typed as a sub-area, or
             # the draw of an area without a table: an empty tally.
-            (["1", "1", "27", "2", "20", "1", "1"], [], "FEL!!!!!!!, total skada 20, Trauma: 0  Smärta: 0  Blödningstakt: 0"),
+            (["1", "1", "27", "2", "20", "1", "1"], [],
+             "FEL!!!!!!!, total skada 20\n  Trauma: 0  Smärta: 0  Blödningstakt: 0"),
             (["1", "1", "5", "99", "2", "20", "1", "1"], [],
-             "FEL!!!!!!!, total skada 20, Trauma: 0  Smärta: 0  Blödningstakt: 0"),
+             "FEL!!!!!!!, total skada 20\n  Trauma: 0  Smärta: 0  Blödningstakt: 0"),
             (["1", "1", "5", "0", "2", "20", "1", "1"], [],
-             "FEL!!!!!!!, total skada 20, Trauma: 0  Smärta: 0  Blödningstakt: 0"),
+             "FEL!!!!!!!, total skada 20\n  Trauma: 0  Smärta: 0  Blödningstakt: 0"),
         ]
         for number, (answers, listed, undone) in enumerate(cases):
             with self.subTest(answers=answers):
@@ -606,7 +829,8 @@ class WhatItWritesItReadsBack(Folder):
                 self.assertIn("\nTräffen är sparad som träff 1.\n", done.text)
                 status = skada_run.run(EXE, [f"--fight={self.path}", "--status"])
                 self.assertEqual(status.status, 0, status.err)
-                self.assertEqual([line for line in status.text.split("\n") if line.startswith("  Träff ")], listed)
+                # Between the tally and the knockback: the wound texts alone.
+                self.assertEqual(status.text.split("\n")[2:-2], "".join(fold(line) for line in listed).split("\n")[:-1])
                 undo = skada_run.run(EXE, [f"--fight={self.path}", "--undo", "Anna"])
                 self.assertEqual((undo.status, undo.err, undo.text), (0, b"", f"Ångrad: träff 1 mot Anna, {undone}\n"))
 

@@ -30,7 +30,7 @@ with open(SCHEMA_FILE, encoding="utf-8") as schema_file:
 ASKED = None  # in a hit's answers: the roll asked there, answered when it is asked
 DAMAGE_TYPES = {"1": "hugg", "2": "kross", "3": "stick"}
 STRENGTH = 10
-WHAT_NEXT = "4: Avsluta\n"
+WHAT_NEXT = "6: Börja en ny strid (den här sparas)\n"
 DICE_PROMPT = re.compile(r"Slå (OB|T)(\d+)(?:T6)? för ([^:\n]*): $")
 # A question for the game master's dice, wherever it stands in the report.
 DICE_QUESTION = re.compile(r"Slå (?:OB|T)\d+(?:T6)? för [^:\n]*: ")
@@ -186,6 +186,12 @@ class EveryRowOfAFight(unittest.TestCase):
         errors = [f"{list(e.absolute_path)}: {e.message}" for e in VALIDATOR.iter_errors(state)]
         self.assertEqual(errors, [])
         text = self.status()
+        # Each combatant's state, its folded lines joined again.
+        sections = {}
+        for line in text.replace("\n    ", " ").split("\n"):
+            if line and not line.startswith(" "):
+                name = line.split(": ")[0]
+            sections[name] = sections.get(name, "") + line + "\n"
         by_name = {c["name"]: c for c in state["combatants"]}
         self.assertEqual(sorted(by_name), sorted(DAMAGE_TYPES.values()))
         for name, combatant in by_name.items():
@@ -199,7 +205,10 @@ class EveryRowOfAFight(unittest.TestCase):
                 # texts of the rules end without a line break, the next text on their line.
                 lines = reports[wound["hit"]].split("\n")
                 self.assertGreaterEqual(sum(line.startswith(wound["text"]) for line in lines), wound["count"], wound)
-                self.assertIn(f"  Träff {wound['hit']}: {wound['text']}", text)
+                # The state's line of the text, its folding undone, names the hit among its hits.
+                line = re.search(rf"^  {re.escape(wound['text'].replace(chr(10), ' '))} \((.*)\)$", sections[name], re.M)
+                self.assertIsNotNone(line, wound)
+                self.assertIn(str(wound["hit"]), re.findall(r"\d+", line.group(1)), wound)
             for bone in combatant["brokenBones"]:
                 self.assertIn(bone["bone"] + ":", reports[bone["hit"]])
         self.assertTrue(any(c["brokenBones"] for c in state["combatants"]))
@@ -213,8 +222,8 @@ class EveryRowOfAFight(unittest.TestCase):
             sub_area = re.search(r"^Delområde : (.*)$", report, re.M).group(1)
             damage = re.search(r"^Total skada: (-?\d+)$", report, re.M).group(1)
             self.assertEqual((done.status, done.err), (0, b""))
-            self.assertEqual(done.text, f"Ångrad: träff {number} mot {name}, {sub_area}, total skada {damage}, "
-                                        f"Trauma: {tally[0]}  Smärta: {tally[1]}  Blödningstakt: {tally[2]}\n")
+            self.assertEqual(done.text, f"Ångrad: träff {number} mot {name}, {sub_area}, total skada {damage}\n"
+                                        f"  Trauma: {tally[0]}  Smärta: {tally[1]}  Blödningstakt: {tally[2]}\n")
         self.assertEqual(self.status(), "".join(f"{name}: 0 träffar\n  Trauma: 0  Smärta: 0  Blödningstakt: 0\n"
                                                 for name in DAMAGE_TYPES.values()))
 

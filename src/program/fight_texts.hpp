@@ -1,0 +1,33 @@
+// The short texts of a fight's screens: a tally, a knockback, a list of hit numbers, a hit as
+// an undo shows it, a combatant's strength, toughness and stored armour, and what next.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/fight_store.hpp"
+
+namespace skada {
+
+// A tally's figure in decimal, whole however wide.
+std::string decimalText(WideInt value);
+// "Trauma: 12  Smärta: 5  Blödningstakt: 22"
+std::string tallyLine(const WoundTally& tally);
+// "flyger bak 2m", "knuffas tillbaka 1m" or "ingen knuff"
+std::string knockbackText(int kind, std::int64_t metres);
+// "träff 4", "träff 1, 2 och 4"; a list longer than `mostListed` (at least 6) by its first and
+// last three numbers and how many.
+std::string hitNumbers(const std::vector<std::int64_t>& hits, std::size_t mostListed);
+// "(träff 4)" once, "(3 gånger, träff 1, 2 och 4)" more often.
+std::string timesAndHits(std::int64_t times, const std::vector<std::int64_t>& hits, std::size_t mostListed);
+// Two lines: "LEAD träff N mot NAME, SUB-AREA, total skada D" and the hit's tally.
+std::string hitLines(std::string_view lead, const std::string& name, const UndoneHit& hit, std::string_view end);
+// "Styrka 10, tålighet 12, absorbering: ..." as the game master chooses the combatant.
+std::string defenderLine(const Combatant& c);
+// The question after a hit, its answers 1 to 6.
+std::string whatNextMenu(const std::string& name);
+
+}  // namespace skada
