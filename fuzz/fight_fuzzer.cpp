@@ -174,6 +174,7 @@ struct Run {
   KeptSink out;
   KeptSink err;
   std::string struck;  // a hit's combatant as typed
+  bool confirmedUndo = false;
 };
 
 bool refused(int status) { return status >= skada::kExitNotAFight && status != skada::kExitNothingToUndo; }
@@ -196,6 +197,11 @@ Run runCommand(const std::string& mode, std::vector<std::string> arguments, cons
   const FolderSnapshot before = skada::fuzzing::snapshot(folder());
   run.status = skada::runProgram(views, streams, 0);
   run.struck = gameMaster.struck();
+  run.confirmedUndo = gameMaster.confirmedUndo();
+  if (std::getenv("SKADA_FIGHT_FUZZ_SHOW") != nullptr) {  // to read what a finding did, screen by screen
+    std::fprintf(stderr, "--- %s (exit %d)\n%s--- its standard error\n%s", mode.c_str(), run.status,
+                 run.out.text.c_str(), run.err.text.c_str());
+  }
   if (run.status == skada::kExitUsage) fail(mode + ": the harness's command line was refused: " + run.err.text);
   for (const auto& [name, text] :
        {std::pair{"standard output", &run.out.text}, std::pair{"standard error", &run.err.text}}) {
@@ -247,6 +253,17 @@ std::optional<std::string> lastSaved(const std::string& text, std::size_t end = 
   return text.substr(from, text.find('.', from) - from);
 }
 
+// The combatant struck by the last hit a screen says it saved before `end`, as the screen names it:
+// what the game master typed at "Vem träffas?" may not be it, where the rest of a line answered.
+std::string lastStruck(const std::string& text, std::size_t end = std::string::npos) {
+  constexpr std::string_view kStruck = "Träffen mot ";
+  const std::size_t saved = text.rfind(kSaved, end);
+  const std::size_t at = saved == std::string::npos ? saved : text.rfind(kStruck, saved);
+  if (at == std::string::npos) return "";
+  const std::size_t from = at + kStruck.size();
+  return text.substr(from, text.find('\n', from) - from);
+}
+
 std::size_t timesSaved(const std::string& text) {
   std::size_t times = 0;
   for (std::size_t at = text.find(kSaved); at != std::string::npos; at = text.find(kSaved, at + 1)) ++times;
@@ -285,16 +302,17 @@ void fightWith(const Layout& layout) {
     hitCommand.insert(hitCommand.end(), {"--seed", std::to_string(layout.seed)});
   const Run hit = runCommand("a hit", hitCommand, answers);
 
-  // The name of the combatant struck: as typed, or the name of the number typed.
-  std::string struck = hit.struck;
-  if (!struck.empty() && struck.find_first_not_of("0123456789") == std::string::npos) {
+  // In the loop, the undo takes back the hit saved just before it; by name, the last one saved.
+  const std::size_t undoneInLoop = hit.out.text.find(kUndone);
+  const std::optional<std::string> saved = lastSaved(hit.out.text, undoneInLoop);
+  // The name of the combatant struck: as the screen of the saved hit names it; else as typed, or
+  // the name of the number typed.
+  std::string struck = saved ? lastStruck(hit.out.text, undoneInLoop) : hit.struck;
+  if (!saved && !struck.empty() && struck.find_first_not_of("0123456789") == std::string::npos) {
     const std::size_t number = std::stoul(struck.substr(0, 9));
     struck = number >= 1 && number <= names.size() ? names[number - 1] : "";
   }
   const bool existing = !struck.empty() && std::find(names.begin(), names.end(), struck) != names.end();
-  // In the loop, the undo takes back the hit saved just before it; by name, the last one saved.
-  const std::size_t undoneInLoop = layout.undoInTheLoop ? hit.out.text.find(kUndone) : std::string::npos;
-  const std::optional<std::string> saved = lastSaved(hit.out.text, undoneInLoop);
   const bool savedOnce = timesSaved(hit.out.text) == 1;
   auto undid = [&](const Run& run) {
     return saved && run.out.text.find(std::string(kUndone) + *saved + " mot ") != std::string::npos;
@@ -308,7 +326,7 @@ void fightWith(const Layout& layout) {
       broken("undo-restores", "a hit and " + how + " changed the state: " + json::diff(*before, *after).dump());
     }
   };
-  if (saved && layout.undoInTheLoop && !undid(hit)) {
+  if (saved && hit.confirmedUndo && !undid(hit)) {
     broken("undo-saved-hit", "a hit saved as hit " + *saved + " could not be undone in the loop (exit " +
                                  std::to_string(hit.status) + ")");
   }
@@ -328,7 +346,7 @@ void fightWith(const Layout& layout) {
                                                 : std::string(GameMaster::kNewName);
   if (!unplain(undoName).empty() || undoName.empty()) return;  // nothing a game master could type
   const Run undo = runCommand("--undo", {fight, "--undo", undoName});
-  if (saved && !layout.undoInTheLoop) {
+  if (saved && undoneInLoop == std::string::npos) {
     if (!undid(undo) || !undo.out.text.starts_with("Ångrad: ")) {
       broken("undo-saved-hit", "the hit just saved as hit " + *saved + " could not be undone by name (exit " +
                                    std::to_string(undo.status) + ")");

@@ -46,6 +46,9 @@ class GameMaster final : public ByteSource {
 
   // What was typed last at "Vem träffas?".
   const std::string& struck() const { return struck_; }
+  // Whether it confirmed an undo in the loop: the rest of a typed line may answer "Vad nu?" or the
+  // confirmation before it can, so only then must a hit have been undone.
+  bool confirmedUndo() const { return confirmedUndo_; }
 
  private:
   static constexpr int kMostQuestions = 200;
@@ -56,7 +59,10 @@ class GameMaster final : public ByteSource {
       return struck_;
     }
     // The undo asked for is confirmed.
-    if (shown.ends_with("\n1: Ja, ångra den\n2: Nej\n")) return "1";
+    if (shown.ends_with("\n1: Ja, ångra den\n2: Nej\n")) {
+      confirmedUndo_ = true;
+      return "1";
+    }
     if (shown.find("\nVad nu?\n") != std::string_view::npos) {
       if (whatNext_.empty()) return "4";
       std::string next = whatNext_.front();
@@ -80,6 +86,7 @@ class GameMaster final : public ByteSource {
   std::deque<std::string> answers_;
   std::deque<std::string> whatNext_;
   std::string struck_;
+  bool confirmedUndo_ = false;
   std::size_t seen_ = 0;
   int asked_ = 0;
 };
