@@ -8,11 +8,12 @@ if(WIN32)
   install(TARGETS skada RUNTIME DESTINATION .)
   install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows/LÄSMIG.txt DESTINATION .)
   install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/schema/skada-record.schema.json DESTINATION .)
-  # The manual page cannot be read on Windows: it goes along as text, made by groff as man does.
+  # The manual page cannot be read on Windows: it goes along as text, made by groff as man does,
+  # with the page's Windows paths and examples.
   find_program(SKADA_GROFF groff REQUIRED)
   set(manual ${CMAKE_CURRENT_SOURCE_DIR}/man/skada.1)
   add_custom_command(OUTPUT MANUAL.txt
-                     COMMAND ${SKADA_GROFF} -k -man -rHY=0 -Tutf8 -P-cbou ${manual} > MANUAL.txt
+                     COMMAND ${SKADA_GROFF} -k -man -rwindows=1 -Tutf8 -P-cbou ${manual} > MANUAL.txt
                      DEPENDS ${manual}
                      COMMENT "Writing the manual as plain text")
   add_custom_target(manual_text ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/MANUAL.txt)
@@ -25,18 +26,14 @@ else()
   else()
     install(TARGETS skada RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
-  # Manual pages are installed compressed, as the system's own are.
+  # The manual page names where the schema is: the prefix is known only when installing.
   find_program(SKADA_GZIP gzip)
-  set(manual ${CMAKE_CURRENT_SOURCE_DIR}/man/skada.1)
-  if(SKADA_GZIP)
-    add_custom_command(OUTPUT skada.1.gz
-                       COMMAND ${SKADA_GZIP} -9 -n -c ${manual} > skada.1.gz
-                       DEPENDS ${manual}
-                       COMMENT "Compressing the manual page")
-    add_custom_target(manual ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/skada.1.gz)
-    set(manual ${CMAKE_CURRENT_BINARY_DIR}/skada.1.gz)
-  endif()
-  install(FILES ${manual} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(CODE "set(SKADA_MANUAL \"${CMAKE_CURRENT_SOURCE_DIR}/man/skada.1\")
+    set(SKADA_MANUAL_DIR \"${CMAKE_CURRENT_BINARY_DIR}\")
+    set(SKADA_DATADIR \"${CMAKE_INSTALL_DATADIR}\")
+    set(SKADA_MANDIR \"${CMAKE_INSTALL_MANDIR}\")
+    set(SKADA_GZIP \"${SKADA_GZIP}\")
+    include(\"${CMAKE_CURRENT_SOURCE_DIR}/cmake/install_manual.cmake\")")
   # The schema of the --json records, for whoever reads them.
   install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/schema/skada-record.schema.json DESTINATION ${CMAKE_INSTALL_DATADIR}/skada)
 endif()

@@ -27,8 +27,11 @@ class Options(unittest.TestCase):
         self.assertEqual(done.err, b"")
         text = done.text
         self.assertTrue(text.startswith("Användning: skada"), text)
-        for option in ["--seed N", "--seed=N", "--simulate N", "--manual-dice", "-h, --help", "--version"]:
+        for option in ["--seed N", "--seed=N", "--simulate N", "--manual-dice", "-h, --help", "--version",
+                       "--fight, --fight=FIL", "--status", "--undo NAMN"]:
             self.assertIn(option, text)
+        # Every line fits a terminal of 80 columns: one column for each letter, å as much as a.
+        self.assertEqual([line for line in text.split("\n") if len(line) > 80], [])
         self.assertIn("4294967295", text)  # the range of the seed
         self.assertNotIn(DAMAGE_TYPE_MENU, text)
         self.assertTrue(text.endswith("\n"))

@@ -7,10 +7,12 @@ where it is installed, finds no error).
 """
 
 import gzip
+import io
 import os
 import shutil
 import subprocess
 import sys
+import tarfile
 import tempfile
 import unittest
 
@@ -25,7 +27,7 @@ def cmake(*args, cwd=BUILD):
 
 class Install(unittest.TestCase):
     def test_install_puts_the_program_and_its_manual_page_under_the_prefix(self):
-        with tempfile.TemporaryDirectory() as prefix:
+        with tempfile.TemporaryDirectory(prefix="skada prefix ") as prefix:
             done = cmake("cmake", "--install", BUILD, "--prefix", prefix)
             self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
             program = os.path.join(prefix, "bin", "skada")
@@ -37,6 +39,18 @@ class Install(unittest.TestCase):
                 text = page.read()
             self.assertIn(".TH SKADA 1", text)
             self.assertIn("SLUTSTATUS", text)
+            # It names the schema where this install put it, a space in the prefix too.
+            schema = os.path.join(prefix, "share", "skada", "skada-record.schema.json")
+            self.assertTrue(os.path.isfile(schema))
+            if shutil.which("groff"):
+                shown = subprocess.run(["groff", "-k", "-man", "-Tutf8", "-P-cbou"], input=text.encode("utf-8"),
+                                       capture_output=True, timeout=60).stdout.decode("utf-8")
+                # Each place that names the schema file names it at its whole installed path.
+                places = [line.strip() for line in shown.split("\n") if "schema.json" in line]
+                self.assertEqual(len(places), 2, places)
+                for place in places:
+                    self.assertIn(schema, place)
+                self.assertNotIn("/usr/share/skada", shown)
 
 
 @unittest.skipIf(shutil.which("dpkg-deb") is None, "dpkg-deb is not installed")
@@ -63,6 +77,10 @@ class DebianPackage(unittest.TestCase):
                      r"\./usr/share/skada/skada-record\.schema\.json\n", r"\./usr/share/doc/skada/copyright\n",
                      r"\./usr/share/doc/skada/changelog\.gz\n"):
             self.assertRegex(contents, path)
+        page = subprocess.run(["dpkg-deb", "--fsys-tarfile", self.package], capture_output=True, timeout=60).stdout
+        with tarfile.open(fileobj=io.BytesIO(page)) as tree:
+            text = gzip.decompress(tree.extractfile("./usr/share/man/man1/skada.1.gz").read()).decode("utf-8")
+        self.assertIn(".ds datadir /usr/share\n", text)
         self.assertEqual(self.field("Package"), "skada")
         self.assertEqual(self.field("Section"), "utils")
         self.assertIn("libsqlite3-0", self.field("Depends"))
