@@ -15,9 +15,7 @@ namespace skada {
 // The whole command line of a run that names --fight, or --status, --undo or --new-fight (the
 // default fight). Cold, so that the compiler keeps it and what only it calls (the store, its
 // checks, the screens) apart from the code of one consultation: laid out among that code, the
-// fight's pages were read in with it, and one hit took more memory. Never inlined into
-// runProgram: its frame (an output buffer of 64 KiB among it) would be every consultation's, and
-// the stack's probes would touch each page of it.
-[[gnu::cold, gnu::noinline]] int runFight(std::span<const std::string_view> arguments, ProgramStreams streams, std::uint32_t clockSeed);
+// fight's pages were read in with it, and one hit took more memory.
+[[gnu::cold]] int runFight(std::span<const std::string_view> arguments, ProgramStreams streams, std::uint32_t clockSeed);
 
 }  // namespace skada
