@@ -1,6 +1,7 @@
 #include "dialogue/hit_questions.hpp"
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "rules/damage_types.hpp"
@@ -42,9 +43,26 @@ constexpr std::array<std::string_view, 2> kAimPointsMenu = {"1: Utan målpunkter
 constexpr std::array<std::string_view, 2> kQuickAttackMenu = {"1. Använder inte kvickt anfall eller liknande.\n",
                                                               "2. Använder kvickt anfall eller liknande.\n"};
 
+// The screen cleared where the dialogue clears it: at the console as its terminal does, for given
+// answers not at all, as on a pipe.
+void clearScreen(Dialogue& dialogue) { dialogue.console().clearScreen(); }
+void clearScreen(GivenAnswers&) {}
+
+template <typename Asker>
+bool askAreaMenu(Asker& dialogue, bool asksArea, std::optional<BodyArea>& typedArea) {
+  clearScreen(dialogue);
+  typedArea.reset();
+  if (!asksArea) return true;
+  BodyArea area = 0;
+  if (!dialogue.ask(kAreaMenu, area)) return false;
+  typedArea = area;
+  return true;
+}
+
 // The location menu's answer leads to a roll or to the sub-area; an answer it does not know is
 // the sub-area itself.
-bool askLocation(Dialogue& dialogue, LocationAnswer& location) {
+template <typename Asker>
+bool askLocation(Asker& dialogue, LocationAnswer& location) {
   std::int32_t answer = 0;
   if (!dialogue.ask(kLocationMenu, answer)) return false;
   switch (answer) {
@@ -54,7 +72,7 @@ bool askLocation(Dialogue& dialogue, LocationAnswer& location) {
     case 4:
       location = {
           .rolled = true, .rollMode = answer - 1, .typedArea = std::nullopt, .subArea = 0, .menuAnswer = answer};
-      return askBodyArea(dialogue, answer == 4, location.typedArea);
+      return askAreaMenu(dialogue, answer == 4, location.typedArea);
     case 5:
       location = {.rolled = false, .rollMode = 0, .typedArea = std::nullopt, .subArea = 0, .menuAnswer = answer};
       return dialogue.ask({"Skriv in delområde: "}, location.subArea);
@@ -67,25 +85,21 @@ bool askLocation(Dialogue& dialogue, LocationAnswer& location) {
 // The armour answer leads to the absorption; an answer it does not know is the absorption.
 // The question names the struck sub-area, or, where a simulation rolls it for every hit, says so.
 // The answer goes into `answer`, what it leads to into `absorption`.
-bool askAbsorption(Dialogue& dialogue, std::optional<SubArea> struck, std::int32_t& answer,
-                   std::int32_t& absorption) {
-  Console& console = dialogue.console();
-  const bool answered =
-      struck ? dialogue.ask({"Finns det någon rustning på område ", subAreaName(*struck), "?\n", "1: Ja\n", "2: Nej\n"},
-                            answer)
-             : dialogue.ask({"Finns det någon rustning på området? Det slumpas för varje träff.\n", "1: Ja\n",
-                             "2: Nej\n"},
-                            answer);
+template <typename Asker>
+bool askAbsorption(Asker& dialogue, std::optional<SubArea> struck, std::int32_t& answer, std::int32_t& absorption) {
+  const std::string question = armourQuestion(struck);
+  const bool answered = dialogue.ask({question, "1: Ja\n", "2: Nej\n"}, answer);
   if (!answered) return false;
-  console.clearScreen();
+  clearScreen(dialogue);
   absorption = answer == 2 ? 0 : answer;
   if (answer == 1 && !dialogue.ask({"Absorbering: "}, absorption)) return false;
-  console.clearScreen();
+  clearScreen(dialogue);
   return true;
 }
 
 // The typed damage; at 0 or below the dice count and the modifier are asked too.
-bool askDamage(Dialogue& dialogue, DamageAnswer& damage) {
+template <typename Asker>
+bool askDamage(Asker& dialogue, DamageAnswer& damage) {
   std::int32_t typed = 0;
   if (!dialogue.ask({"Skriv in din skada (0 = slump): "}, typed)) return false;
   damage = {.typed = typed, .diceCount = 0, .modifier = 0};
@@ -95,21 +109,25 @@ bool askDamage(Dialogue& dialogue, DamageAnswer& damage) {
 }
 
 // The aim-points answer leads to the wound die; an answer it does not know is the wound die.
-bool askWoundDie(Dialogue& dialogue, std::int32_t& answer, std::int32_t& woundDie) {
+template <typename Asker>
+bool askWoundDie(Asker& dialogue, std::int32_t& answer, std::int32_t& woundDie) {
   if (!dialogue.ask(kAimPointsMenu, answer)) return false;
   woundDie = answer == 1 ? 10 : answer == 2 ? 6 : answer;
   return true;
 }
 
 // The draws of a single consultation, made as the answers call for them.
+// The location is kept in the hit as soon as it is known, so that a dialogue that ends at the
+// armour question has it. A location already known is taken as it is.
 struct DrawAsAsked {
   Chance& chance;
-  HitLocation location;
+  HitLocation& location;
+  const HitLocation* known;
   DamageRoll rolledDamage;
 
   // The sub-area the armour question names: the struck one.
   bool located(const HitAnswers& answers, std::optional<SubArea>& named) {
-    location = locateHit(chance, answers);
+    location = known != nullptr ? *known : locateHit(chance, answers);
     named = location.subArea;
     return !chance.stopped();
   }
@@ -132,23 +150,22 @@ struct DrawEachTime {
   bool damageAnswered(const HitAnswers&) { return true; }
 };
 
-template <typename Draws>
-bool askHitWith(Dialogue& dialogue, Draws& draws, HitAnswers& answers, const KnownDefender* known = nullptr) {
-  Console& console = dialogue.console();
+template <typename Asker, typename Draws>
+bool askHitWith(Asker& dialogue, Draws& draws, HitAnswers& answers, const KnownDefender* known = nullptr) {
 
   if (!dialogue.ask(kDamageTypeMenu, answers.damageType)) return false;
-  console.clearScreen();
+  clearScreen(dialogue);
 
   const DamageType* type = damageTypeNumbered(answers.damageType);
   if (type != nullptr && type->asksLethal) {
     if (!dialogue.ask(kLethalMenu, answers.lethalChoice)) return false;
-    console.clearScreen();
+    clearScreen(dialogue);
   }
 
   if (!askLocation(dialogue, answers.location)) return false;
   std::optional<SubArea> named;
   if (!draws.located(answers, named)) return false;
-  console.clearScreen();
+  clearScreen(dialogue);
 
   const std::optional<std::int32_t> stored =
       known != nullptr && named && isSubArea(*named) ? known->absorption[std::size_t(bodyAreaOf(*named) - 1)]
@@ -161,10 +178,10 @@ bool askHitWith(Dialogue& dialogue, Draws& draws, HitAnswers& answers, const Kno
   }
   if (!askDamage(dialogue, answers.damage) || !draws.damageAnswered(answers)) return false;
   if (!askWoundDie(dialogue, answers.aimPointsAnswer, answers.woundDie)) return false;
-  console.clearScreen();
+  clearScreen(dialogue);
 
   if (!dialogue.ask(kQuickAttackMenu, answers.quickAttackChoice)) return false;
-  console.clearScreen();
+  clearScreen(dialogue);
 
   if (known != nullptr) {
     answers.strength = known->strength;
@@ -173,15 +190,16 @@ bool askHitWith(Dialogue& dialogue, Draws& draws, HitAnswers& answers, const Kno
       !dialogue.ask({"Försvararens tålighet: "}, answers.toughness)) {
     return false;
   }
-  console.clearScreen();
-  console.clearScreen();
+  clearScreen(dialogue);
+  clearScreen(dialogue);
   return true;
 }
 
-bool askAndDraw(Dialogue& dialogue, Chance& chance, ConsultedHit& hit, const KnownDefender* known) {
-  DrawAsAsked draws{.chance = chance, .location = {}, .rolledDamage = {}};
+template <typename Asker>
+bool askAndDraw(Asker& dialogue, Chance& chance, ConsultedHit& hit, const KnownDefender* known,
+                const HitLocation* located = nullptr) {
+  DrawAsAsked draws{.chance = chance, .location = hit.location, .known = located, .rolledDamage = {}};
   if (!askHitWith(dialogue, draws, hit.answers, known)) return false;
-  hit.location = draws.location;
   hit.damageDiceSum = draws.rolledDamage.diceSum;
   hit.totalDamage = afterQuickAttack(draws.rolledDamage.damage, hit.answers.quickAttackChoice);
   return true;
@@ -189,14 +207,16 @@ bool askAndDraw(Dialogue& dialogue, Chance& chance, ConsultedHit& hit, const Kno
 
 }  // namespace
 
+std::string armourQuestion(std::optional<SubArea> struck) {
+  if (!struck) return "Finns det någon rustning på området? Det slumpas för varje träff.\n";
+  std::string question = "Finns det någon rustning på område ";
+  question.append(subAreaName(*struck));
+  question.append("?\n");
+  return question;
+}
+
 bool askBodyArea(Dialogue& dialogue, bool askArea, std::optional<BodyArea>& typedArea) {
-  dialogue.console().clearScreen();
-  typedArea.reset();
-  if (!askArea) return true;
-  BodyArea area = 0;
-  if (!dialogue.ask(kAreaMenu, area)) return false;
-  typedArea = area;
-  return true;
+  return askAreaMenu(dialogue, askArea, typedArea);
 }
 
 bool askAndDrawHit(Dialogue& dialogue, Chance& chance, ConsultedHit& hit) {
@@ -210,6 +230,23 @@ bool askAndDrawHit(Dialogue& dialogue, Chance& chance, ConsultedHit& hit, const 
 bool askHitToDrawEachTime(Dialogue& dialogue, HitAnswers& answers) {
   DrawEachTime draws;
   return askHitWith(dialogue, draws, answers);
+}
+
+bool GivenAnswers::ask(std::span<const std::string_view> prompt, std::int32_t& answer) {
+  for (std::string_view piece : prompt) out_.text(piece);
+  if (answers_.empty()) return false;
+  answer = answers_.front();
+  answers_ = answers_.subspan(1);
+  return true;
+}
+
+bool askAndDrawHit(GivenAnswers& given, Chance& chance, ConsultedHit& hit, const HitLocation* located) {
+  return askAndDraw(given, chance, hit, nullptr, located);
+}
+
+bool askHitToDrawEachTime(GivenAnswers& given, HitAnswers& answers) {
+  DrawEachTime draws;
+  return askHitWith(given, draws, answers);
 }
 
 }  // namespace skada

@@ -7,8 +7,13 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
+#include <span>
+#include <string>
+#include <string_view>
 
+#include "console/output.hpp"
 #include "dialogue/dialogue.hpp"
 #include "rules/chance.hpp"
 #include "rules/hit_answers.hpp"
@@ -40,6 +45,34 @@ bool askAndDrawHit(Dialogue& dialogue, Chance& chance, ConsultedHit& hit);
 // question only where nothing is stored for the struck body area.
 bool askAndDrawHit(Dialogue& dialogue, Chance& chance, ConsultedHit& hit, const KnownDefender& known);
 bool askHitToDrawEachTime(Dialogue& dialogue, HitAnswers& answers);
+
+// Answers given before their questions, as a program hands them over: each question's prompt is
+// written as the console writes it on a pipe, and the next answer taken, never read from text.
+class GivenAnswers {
+ public:
+  GivenAnswers(Output& out, std::span<const std::int32_t> answers) : out_(out), answers_(answers) {}
+
+  // False, with `answer` untouched, once the answers have run out.
+  bool ask(std::span<const std::string_view> prompt, std::int32_t& answer);
+  bool ask(std::initializer_list<std::string_view> prompt, std::int32_t& answer) {
+    return ask(std::span<const std::string_view>(prompt.begin(), prompt.size()), answer);
+  }
+  bool allTaken() const { return answers_.empty(); }
+
+ private:
+  Output& out_;
+  std::span<const std::int32_t> answers_;
+};
+
+// The same questions of a hit with their answers given; with `located`, the blow lands there and
+// nothing is drawn for it. `hit.location` is kept as soon as it is known, though the answers end
+// at the armour question.
+bool askAndDrawHit(GivenAnswers& given, Chance& chance, ConsultedHit& hit, const HitLocation* located = nullptr);
+bool askHitToDrawEachTime(GivenAnswers& given, HitAnswers& answers);
+
+// The first line of the armour question: it names the struck sub-area, or, where a simulation
+// rolls it for every hit, says so.
+std::string armourQuestion(std::optional<SubArea> struck);
 
 // The screen cleared and, when `askArea` is set (roll mode 3, choose the area), the area menu
 // asked into `typedArea`. False when the input ended.
