@@ -39,6 +39,7 @@ constexpr bool areaMenuNamesTheBodyAreas() {
   return true;
 }
 static_assert(areaMenuNamesTheBodyAreas());
+constexpr std::array<std::string_view, 2> kArmourMenu = {"1: Ja\n", "2: Nej\n"};
 constexpr std::array<std::string_view, 2> kAimPointsMenu = {"1: Utan målpunkter.\n", "2: Med målpunkter.\n"};
 constexpr std::array<std::string_view, 2> kQuickAttackMenu = {"1. Använder inte kvickt anfall eller liknande.\n",
                                                               "2. Använder kvickt anfall eller liknande.\n"};
@@ -88,7 +89,8 @@ bool askLocation(Asker& dialogue, LocationAnswer& location) {
 template <typename Asker>
 bool askAbsorption(Asker& dialogue, std::optional<SubArea> struck, std::int32_t& answer, std::int32_t& absorption) {
   const std::string question = armourQuestion(struck);
-  const bool answered = dialogue.ask({question, "1: Ja\n", "2: Nej\n"}, answer);
+  const std::array<std::string_view, 3> prompt = {question, kArmourMenu[0], kArmourMenu[1]};
+  const bool answered = dialogue.ask(prompt, answer);
   if (!answered) return false;
   clearScreen(dialogue);
   absorption = answer == 2 ? 0 : answer;
@@ -206,6 +208,16 @@ bool askAndDraw(Asker& dialogue, Chance& chance, ConsultedHit& hit, const KnownD
 }
 
 }  // namespace
+
+HitMenus hitMenus() {
+  return {.damageType = kDamageTypeMenu,
+          .lethal = kLethalMenu,
+          .location = kLocationMenu,
+          .area = kAreaMenu,
+          .armour = kArmourMenu,
+          .aimPoints = kAimPointsMenu,
+          .quickAttack = kQuickAttackMenu};
+}
 
 std::string armourQuestion(std::optional<SubArea> struck) {
   if (!struck) return "Finns det någon rustning på området? Det slumpas för varje träff.\n";

@@ -70,6 +70,12 @@ class GivenAnswers {
 bool askAndDrawHit(GivenAnswers& given, Chance& chance, ConsultedHit& hit, const HitLocation* located = nullptr);
 bool askHitToDrawEachTime(GivenAnswers& given, HitAnswers& answers);
 
+// The menus of a hit's questions, a line for each answer from 1 on, as the console prints them.
+struct HitMenus {
+  std::span<const std::string_view> damageType, lethal, location, area, armour, aimPoints, quickAttack;
+};
+HitMenus hitMenus();
+
 // The first line of the armour question: it names the struck sub-area, or, where a simulation
 // rolls it for every hit, says so.
 std::string armourQuestion(std::optional<SubArea> struck);

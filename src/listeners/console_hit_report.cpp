@@ -48,12 +48,16 @@ void ConsoleHitReport::tallied(const WoundTally& tally) {
 void ConsoleHitReport::knockedBack(const Knockback& knockback) {
   switch (knockback.kind) {
     case KnockbackKind::thrown:
-      out_.text("Försvararen flyger bak ");
+      out_.text("Försvararen ");
+      out_.text(knockbackWords(knockback.kind));
+      out_.text(" ");
       out_.number(knockback.metres);
       out_.text("m. Och faller till marken.\n");
       break;
     case KnockbackKind::pushed:
-      out_.text("Försvararen knuffas tillbaka ");
+      out_.text("Försvararen ");
+      out_.text(knockbackWords(knockback.kind));
+      out_.text(" ");
       out_.number(knockback.metres);
       out_.text("m. I öppningsavstånd.\n");
       break;

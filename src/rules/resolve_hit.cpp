@@ -18,8 +18,11 @@ DamageRoll rollDamage(Chance& chance, const DamageAnswer& damage) {
   return {.damage = damage.typed + sum + damage.modifier, .diceSum = sum};
 }
 
-HitEnd resolveStruckHit(Chance& chance, HitReport& report, const HitAnswers& answers, SubArea subArea,
-                        std::int64_t totalDamage) {
+namespace {
+
+template <typename Source>
+HitEnd resolveStruckFrom(Source& chance, HitReport& report, const HitAnswers& answers, SubArea subArea,
+                         std::int64_t totalDamage) {
   const std::int64_t reduced = reducedDamage(totalDamage, answers.absorption);
   report.struck({.subArea = subArea, .totalDamage = totalDamage, .reducedDamage = reduced});
   if (const DamageType* type = damageTypeNumbered(answers.damageType)) {
@@ -34,13 +37,29 @@ HitEnd resolveStruckHit(Chance& chance, HitReport& report, const HitAnswers& ans
   return HitEnd::done;
 }
 
-HitEnd resolveHit(Chance& chance, HitReport& report, const HitAnswers& answers) {
+template <typename Source>
+HitEnd resolveFrom(Source& chance, HitReport& report, const HitAnswers& answers) {
   const SubArea subArea = locateHit(chance, answers).subArea;
   if (chance.stopped()) return HitEnd::stopped;
   const std::int64_t totalDamage =
       afterQuickAttack(rollDamage(chance, answers.damage).damage, answers.quickAttackChoice);
   if (chance.stopped()) return HitEnd::stopped;
-  return resolveStruckHit(chance, report, answers, subArea, totalDamage);
+  return resolveStruckFrom(chance, report, answers, subArea, totalDamage);
+}
+
+}  // namespace
+
+HitEnd resolveStruckHit(Chance& chance, HitReport& report, const HitAnswers& answers, SubArea subArea,
+                        std::int64_t totalDamage) {
+  return resolveStruckFrom(chance, report, answers, subArea, totalDamage);
+}
+
+HitEnd resolveHit(Chance& chance, HitReport& report, const HitAnswers& answers) {
+  return resolveFrom(chance, report, answers);
+}
+
+HitEnd resolveHit(DrawnChance& chance, HitReport& report, const HitAnswers& answers) {
+  return resolveFrom(chance, report, answers);
 }
 
 }  // namespace skada

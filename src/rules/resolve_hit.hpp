@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "rules/chance.hpp"
+#include "rules/drawn_chance.hpp"
 #include "rules/hit_answers.hpp"
 #include "rules/hit_location.hpp"
 #include "rules/hit_report.hpp"
@@ -33,5 +34,8 @@ HitEnd resolveStruckHit(Chance& chance, HitReport& report, const HitAnswers& ans
 
 // One whole hit from its answers: located, its damage rolled, then resolved as above.
 HitEnd resolveHit(Chance& chance, HitReport& report, const HitAnswers& answers);
+// The same from the generator, known to be one: a path of its own, which the WebAssembly module
+// keeps apart from the one that waits for the game master's rolls.
+HitEnd resolveHit(DrawnChance& chance, HitReport& report, const HitAnswers& answers);
 
 }  // namespace skada

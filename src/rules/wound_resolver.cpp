@@ -161,4 +161,8 @@ HitEnd resolveWounds(Chance& chance, HitReport& report, const DamageType& type, 
   return resolveWoundsFrom(chance, report, type, wounded);
 }
 
+HitEnd resolveWounds(DrawnChance& chance, HitReport& report, const DamageType& type, const WoundedHit& wounded) {
+  return resolveWoundsFrom(chance, report, type, wounded);
+}
+
 }  // namespace skada

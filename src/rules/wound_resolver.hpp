@@ -12,6 +12,8 @@
 
 namespace skada {
 
+class DrawnChance;
+
 // How a hit's resolution ended: done, or stopped where the chance source ran dry.
 enum class HitEnd { done, stopped };
 
@@ -26,6 +28,8 @@ struct WoundedHit {
 
 // Resolves the wound stage of `hit` for damage type `type`, telling `report` as it goes.
 HitEnd resolveWounds(Chance& chance, HitReport& report, const DamageType& type, const WoundedHit& hit);
+// The same with the generator's rolls made inline, for a caller that knows it has the generator.
+HitEnd resolveWounds(DrawnChance& chance, HitReport& report, const DamageType& type, const WoundedHit& hit);
 
 // Severing dice of a cut: R / 10, one more on a lethal attack (answer 2 only).
 constexpr std::int64_t severDice(std::int64_t reducedDamage, std::int32_t lethalChoice) {
