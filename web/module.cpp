@@ -143,7 +143,7 @@ EMSCRIPTEN_KEEPALIVE int skada_resolve(const char* answers, const char* rolls, i
   Chance& chance = ownDice ? static_cast<Chance&>(asked) : drawn;
 
   Dialogue dialogue(console);
-  ConsultedHit hit;
+  LocatedHit hit;
   StringSink record;
   HitEnd end = HitEnd::stopped;
   if (askAndDrawHit(dialogue, chance, hit)) {
@@ -153,12 +153,12 @@ EMSCRIPTEN_KEEPALIVE int skada_resolve(const char* answers, const char* rolls, i
       const auto document = std::make_unique<Output>(record);
       JsonHitRecord listener(*document, {.answers = &hit.answers,
                                          .location = hit.location,
-                                         .damageDiceSum = hit.damageDiceSum,
+                                         .damageDiceSum = hit.damage.diceSum,
                                          .seed = ownDice ? std::nullopt : std::optional(seed)});
-      end = resolveStruckHit(chance, listener, hit.answers, hit.location.subArea, hit.totalDamage);
+      end = resolveLocatedHit(chance, listener, hit);
     } else {
       ConsoleHitReport report(*out);
-      end = resolveStruckHit(chance, report, hit.answers, hit.location.subArea, hit.totalDamage);
+      end = resolveLocatedHit(chance, report, hit);
     }
   }
   out->flush();

@@ -1,8 +1,8 @@
-// The questions of one hit, in the dialogue's order, with the screen cleared where the dialogue
-// clears it. A single consultation draws each chance element the answers call for the moment it
-// is asked for (the location after its menu, the damage dice after the modifier); a simulation
-// draws nothing while it asks, and its armour question says that a rolled location is rolled for
-// every hit.
+// The questions of one hit (the table of hit_question_table.hpp), asked in the dialogue's order,
+// with the screen cleared where the dialogue clears it. A single consultation draws each chance
+// element the answers call for the moment it is asked for (the location after its menu, the
+// damage dice after the modifier); a simulation draws nothing while it asks, and its armour
+// question says that a rolled location is rolled for every hit.
 #pragma once
 
 #include <array>
@@ -10,20 +10,13 @@
 #include <optional>
 
 #include "dialogue/dialogue.hpp"
+#include "dialogue/hit_question_table.hpp"
 #include "rules/chance.hpp"
 #include "rules/hit_answers.hpp"
 #include "rules/hit_location.hpp"
+#include "rules/resolve_hit.hpp"
 
 namespace skada {
-
-// The answers of one hit with the struck sub-area and the total damage drawn as they were asked,
-// and the draws and dice that gave them.
-struct ConsultedHit {
-  HitAnswers answers;
-  HitLocation location;
-  std::optional<std::int64_t> damageDiceSum;  // where the damage was rolled
-  std::int64_t totalDamage = 0;
-};
 
 // What a fight already knows of the defender: strength and toughness, and the absorption of its
 // armour on each body area where one is stored (index 0 the head, as the area menu counts).
@@ -35,10 +28,10 @@ struct KnownDefender {
 
 // Each false when the input ends before the last answer (or the game master's own dice stop),
 // with `hit` or `answers` only partly filled in.
-bool askAndDrawHit(Dialogue& dialogue, Chance& chance, ConsultedHit& hit);
+bool askAndDrawHit(Dialogue& dialogue, Chance& chance, LocatedHit& hit);
 // The same without the questions `known` answers: strength and toughness never, the armour
 // question only where nothing is stored for the struck body area.
-bool askAndDrawHit(Dialogue& dialogue, Chance& chance, ConsultedHit& hit, const KnownDefender& known);
+bool askAndDrawHit(Dialogue& dialogue, Chance& chance, LocatedHit& hit, const KnownDefender& known);
 bool askHitToDrawEachTime(Dialogue& dialogue, HitAnswers& answers);
 
 // The screen cleared and, when `askArea` is set (roll mode 3, choose the area), the area menu

@@ -18,8 +18,9 @@ DamageRoll rollDamage(Chance& chance, const DamageAnswer& damage) {
   return {.damage = damage.typed + sum + damage.modifier, .diceSum = sum};
 }
 
-HitEnd resolveStruckHit(Chance& chance, HitReport& report, const HitAnswers& answers, SubArea subArea,
-                        std::int64_t totalDamage) {
+HitEnd resolveLocatedHit(Chance& chance, HitReport& report, const HitAnswers& answers, SubArea subArea,
+                         const DamageRoll& damage) {
+  const std::int64_t totalDamage = totalDamageOf(answers, damage);
   const std::int64_t reduced = reducedDamage(totalDamage, answers.absorption);
   report.struck({.subArea = subArea, .totalDamage = totalDamage, .reducedDamage = reduced});
   if (const DamageType* type = damageTypeNumbered(answers.damageType)) {
@@ -37,10 +38,9 @@ HitEnd resolveStruckHit(Chance& chance, HitReport& report, const HitAnswers& ans
 HitEnd resolveHit(Chance& chance, HitReport& report, const HitAnswers& answers) {
   const SubArea subArea = locateHit(chance, answers).subArea;
   if (chance.stopped()) return HitEnd::stopped;
-  const std::int64_t totalDamage =
-      afterQuickAttack(rollDamage(chance, answers.damage).damage, answers.quickAttackChoice);
+  const DamageRoll damage = rollDamage(chance, answers.damage);
   if (chance.stopped()) return HitEnd::stopped;
-  return resolveStruckHit(chance, report, answers, subArea, totalDamage);
+  return resolveLocatedHit(chance, report, answers, subArea, damage);
 }
 
 }  // namespace skada
