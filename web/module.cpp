@@ -1,6 +1,6 @@
 // The rules of a hit as a WebAssembly module for JavaScript (web/package/skada.mjs is the
-// interface). JavaScript hands over the answers as numbers, one for each question of
-// `kAnswerNames`; the module asks the console's own questions of them, so that the transcript is
+// interface). JavaScript hands over the answers as numbers, one for each question of the hit's
+// table (kHitQuestions); the module asks the console's own questions of them, so that the transcript is
 // the console's bytes on a pipe, and resolves each hit once for its report and its record
 // together. The game master's rolls are awaited one at a time where the rules ask for them.
 #include <emscripten/emscripten.h>
@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "awaited_dice.hpp"
-#include "both_listeners.hpp"
 #include "console/output.hpp"
 #include "dialogue/hit_questions.hpp"
 #include "listeners/console_hit_report.hpp"
+#include "listeners/hit_listeners.hpp"
 #include "listeners/hit_statistics.hpp"
 #include "listeners/json_hit_record.hpp"
 #include "module_answers.hpp"
@@ -76,8 +76,13 @@ void typeRolls(const AwaitedDice& dice, Result& result) {
   result.typedTranscript.append(result.transcript, from);
 }
 
+TypedAnswers typedAnswers(const std::int32_t* values) {
+  TypedAnswers typed{};
+  for (std::size_t i = 0; i < typed.size(); ++i) typed[i] = values[i];
+  return typed;
+}
 std::vector<std::int32_t> answersAsked(const std::int32_t* values, std::uint32_t given) {
-  return askedAnswers(std::span<const std::int32_t, kAnswerCount>(values, kAnswerCount), given);
+  return askedAnswers(typedAnswers(values), given);
 }
 
 int locate(Result& result, const std::int32_t* values, std::uint32_t given, bool ownDice, std::uint32_t seed) {
@@ -86,7 +91,7 @@ int locate(Result& result, const std::int32_t* values, std::uint32_t given, bool
   Dice dice(ownDice ? std::optional(std::span<const std::int64_t>()) : std::nullopt, seed, *out, written);
   const std::vector<std::int32_t> answers = answersAsked(values, given);
   GivenAnswers questions(*out, answers);
-  ConsultedHit hit;
+  LocatedHit hit;
   // The answers end at the armour question, which names where the blow landed.
   const bool all = askAndDrawHit(questions, *dice.chance, hit);
   if (dice.chance->stopped()) return kRollsEnded;
@@ -107,7 +112,7 @@ int resolve(Result& result, const std::int32_t* values, std::uint32_t given,
   Dice dice(ownRolls, seed, *out, written);
   const std::vector<std::int32_t> answers = answersAsked(values, given);
   GivenAnswers questions(*out, answers);
-  ConsultedHit hit;
+  LocatedHit hit;
   const bool asked = askAndDrawHit(questions, *dice.chance, hit, located);
   if (dice.chance->stopped()) return kRollsEnded;
   if (!asked) return kAnswersEnded;
@@ -121,11 +126,11 @@ int resolve(Result& result, const std::int32_t* values, std::uint32_t given,
     const auto document = std::make_unique<Output>(record);
     JsonHitRecord json(*document, {.answers = &hit.answers,
                                    .location = hit.location,
-                                   .damageDiceSum = hit.damageDiceSum,
+                                   .damageDiceSum = hit.damage.diceSum,
                                    .seed = ownRolls ? std::nullopt : std::optional(recordSeed)});
     ConsoleHitReport report(*out);
-    BothListeners both(report, json);
-    end = resolveStruckHit(*dice.chance, both, hit.answers, hit.location.subArea, hit.totalDamage);
+    HitListeners both(report, json);
+    end = resolveLocatedHit(*dice.chance, both, hit);
   }
   out->flush();
   if (end != HitEnd::done) return kRollsEnded;
@@ -176,10 +181,10 @@ EMSCRIPTEN_KEEPALIVE Result* skada_rules() {
   return result.release();
 }
 
-// The question the answers so far ask next (its place in kAnswerNames), or -1 when they answer
+// The question the answers so far ask next (its place in kHitQuestions), or -1 when they answer
 // every question they ask. `given` has bit i set where answer i is given.
 EMSCRIPTEN_KEEPALIVE int skada_next_question(const std::int32_t* values, std::uint32_t given) {
-  return nextQuestion(std::span<const std::int32_t, kAnswerCount>(values, kAnswerCount), given);
+  return nextQuestion(typedAnswers(values), given);
 }
 
 // Where the blow of the first answers (up to the location's) lands, rolled from `seed` or with

@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 
+#include "dialogue/hit_question_table.hpp"
 #include "dialogue/hit_questions.hpp"
 #include "listeners/hit_statistics.hpp"
 #include "listeners/json_values.hpp"
@@ -28,24 +29,26 @@ void texts(std::string& json, std::span<const std::string_view> lines) {
 }  // namespace
 
 std::string rulesAsJson() {
-  std::string json = "{\"answers\":";
-  texts(json, kAnswerNames);
+  std::string json = "{\"answers\":[";
+  for (const HitQuestion& question : kHitQuestions) {
+    if (question.id != HitQuestionId::damageType) json += ',';
+    json += json::quoted(question.name);
+  }
+  json += ']';
   json += ",\"locatingAnswers\":" + std::to_string(kLocatingAnswers);
   json += ",\"lowestAnswer\":" + std::to_string(std::numeric_limits<std::int32_t>::min());
   json += ",\"highestAnswer\":" + std::to_string(std::numeric_limits<std::int32_t>::max());
   json += ",\"highestSeed\":" + std::to_string(std::numeric_limits<std::uint32_t>::max());
   json += ",\"mostSimulatedHits\":" + std::to_string(kMostSimulatedHits);
 
-  const HitMenus menus = hitMenus();
-  const std::pair<std::string_view, std::span<const std::string_view>> named[] = {
-      {"damageType", menus.damageType}, {"lethal", menus.lethal},       {"location", menus.location},
-      {"area", menus.area},             {"armour", menus.armour},       {"aimPoints", menus.aimPoints},
-      {"quickAttack", menus.quickAttack}};
   json += ",\"menus\":{";
-  for (std::size_t i = 0; i < std::size(named); ++i) {
-    if (i != 0) json += ',';
-    json += json::quoted(named[i].first) + ':';
-    texts(json, named[i].second);
+  bool first = true;
+  for (const HitQuestion& question : kHitQuestions) {
+    if (question.menu.empty()) continue;
+    if (!first) json += ',';
+    first = false;
+    json += json::quoted(question.name) + ':';
+    texts(json, question.menu);
   }
   json += "},\"armourQuestion\":" + json::quoted(armourQuestion(std::nullopt));
 
@@ -60,8 +63,8 @@ std::string rulesAsJson() {
     if (area != body::kFirst) json += ',';
     json += "{\"number\":" + std::to_string(area) + ",\"name\":" + json::quoted(bodyAreaName(area)) + '}';
   }
-  json += "],\"knockback\":{\"thrown\":" + json::quoted(knockbackWords(KnockbackKind::thrown)) +
-          ",\"pushed\":" + json::quoted(knockbackWords(KnockbackKind::pushed)) + "}}";
+  json += "],\"knockback\":{\"thrown\":" + json::quoted(knockbackWords(KnockbackKind::thrown).moves) +
+          ",\"pushed\":" + json::quoted(knockbackWords(KnockbackKind::pushed).moves) + "}}";
   return json;
 }
 

@@ -16,7 +16,7 @@
 
 namespace skada {
 
-// The most hits one simulation resolves, wherever it is asked for (the command line, the module).
+// The most hits one simulation resolves (--simulate, the module's odds).
 inline constexpr std::uint64_t kMostSimulatedHits = 100000000;
 
 // How often each whole number came up, for exact means and percentiles: small values are counted

@@ -16,6 +16,7 @@
 #include "dialogue/manual_dice.hpp"
 #include "listeners/console_hit_report.hpp"
 #include "listeners/fight_notes.hpp"
+#include "listeners/hit_listeners.hpp"
 #include "listeners/json_hit_record.hpp"
 #include "listeners/json_values.hpp"
 #include "program/fight_list_view.hpp"
@@ -393,11 +394,11 @@ class FightLoop {
     console_.out.text(foldToColumns("Träffen mot " + c.name + "\n") + defenderLine(c));
     KnownDefender known{.strength = c.strength, .toughness = c.toughness, .absorption = c.absorption};
     const std::optional<std::uint32_t> seed = random_ != nullptr ? std::optional(random_->state()) : std::nullopt;
-    ConsultedHit hit;
+    LocatedHit hit;
     constexpr std::string_view kUnsaved = "träffen sparades inte";
     if (!askAndDrawHit(dialogue_, chance_, hit, known)) return endedWhile(kUnsaved);
     const HitRecordHead head{
-        .answers = &hit.answers, .location = hit.location, .damageDiceSum = hit.damageDiceSum, .seed = seed};
+        .answers = &hit.answers, .location = hit.location, .damageDiceSum = hit.damage.diceSum, .seed = seed};
     CappedSink recordText;
     FightNotes notes;
     HitEnd end = HitEnd::done;
@@ -405,9 +406,8 @@ class FightLoop {
       const auto recordOut = std::make_unique<Output>(recordText);
       JsonHitRecord record(*recordOut, head);
       ConsoleHitReport report(console_.out);
-      BothReports kept(record, notes);
-      BothReports all(report, kept);
-      end = resolveStruckHit(chance_, all, hit.answers, hit.location.subArea, hit.totalDamage);
+      HitListeners all(report, record, notes);
+      end = resolveLocatedHit(chance_, all, hit);
     }
     if (end == HitEnd::stopped) return endedWhile(kUnsaved);
     NewHit saved{.combatant = c.id,

@@ -14,11 +14,25 @@ struct Knockback {
   std::int64_t metres = 0;  // at least 1 when there is a knockback
 };
 
-// What the defender does, as the report words it: "flyger bak", "knuffas tillbaka"; "" for none.
-constexpr std::string_view knockbackWords(KnockbackKind kind) {
-  return kind == KnockbackKind::thrown ? "flyger bak" : kind == KnockbackKind::pushed ? "knuffas tillbaka" : "";
-}
-
 Knockback knockback(std::int64_t totalDamage, std::int32_t strength, std::int32_t toughness);
+
+// How a knockback of N metres is worded: the report says "Försvararen <moves> Nm. <then>", a
+// fight's screens "<moves> Nm". Empty for none.
+struct KnockbackWords {
+  std::string_view moves;
+  std::string_view then;
+};
+inline constexpr std::string_view kKnockedBackWho = "Försvararen";
+constexpr KnockbackWords knockbackWords(KnockbackKind kind) {
+  switch (kind) {
+    case KnockbackKind::thrown:
+      return {.moves = "flyger bak", .then = "Och faller till marken."};
+    case KnockbackKind::pushed:
+      return {.moves = "knuffas tillbaka", .then = "I öppningsavstånd."};
+    case KnockbackKind::none:
+      break;
+  }
+  return {};
+}
 
 }  // namespace skada

@@ -21,8 +21,9 @@ DamageRoll rollDamage(Chance& chance, const DamageAnswer& damage) {
 namespace {
 
 template <typename Source>
-HitEnd resolveStruckFrom(Source& chance, HitReport& report, const HitAnswers& answers, SubArea subArea,
-                         std::int64_t totalDamage) {
+HitEnd resolveLocatedFrom(Source& chance, HitReport& report, const HitAnswers& answers, SubArea subArea,
+                          const DamageRoll& damage) {
+  const std::int64_t totalDamage = totalDamageOf(answers, damage);
   const std::int64_t reduced = reducedDamage(totalDamage, answers.absorption);
   report.struck({.subArea = subArea, .totalDamage = totalDamage, .reducedDamage = reduced});
   if (const DamageType* type = damageTypeNumbered(answers.damageType)) {
@@ -41,17 +42,16 @@ template <typename Source>
 HitEnd resolveFrom(Source& chance, HitReport& report, const HitAnswers& answers) {
   const SubArea subArea = locateHit(chance, answers).subArea;
   if (chance.stopped()) return HitEnd::stopped;
-  const std::int64_t totalDamage =
-      afterQuickAttack(rollDamage(chance, answers.damage).damage, answers.quickAttackChoice);
+  const DamageRoll damage = rollDamage(chance, answers.damage);
   if (chance.stopped()) return HitEnd::stopped;
-  return resolveStruckFrom(chance, report, answers, subArea, totalDamage);
+  return resolveLocatedFrom(chance, report, answers, subArea, damage);
 }
 
 }  // namespace
 
-HitEnd resolveStruckHit(Chance& chance, HitReport& report, const HitAnswers& answers, SubArea subArea,
-                        std::int64_t totalDamage) {
-  return resolveStruckFrom(chance, report, answers, subArea, totalDamage);
+HitEnd resolveLocatedHit(Chance& chance, HitReport& report, const HitAnswers& answers, SubArea subArea,
+                         const DamageRoll& damage) {
+  return resolveLocatedFrom(chance, report, answers, subArea, damage);
 }
 
 HitEnd resolveHit(Chance& chance, HitReport& report, const HitAnswers& answers) {
