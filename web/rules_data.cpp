@@ -63,7 +63,8 @@ std::string rulesAsJson() {
     if (area != body::kFirst) json += ',';
     json += "{\"number\":" + std::to_string(area) + ",\"name\":" + json::quoted(bodyAreaName(area)) + '}';
   }
-  json += "],\"knockback\":{\"thrown\":" + json::quoted(knockbackWords(KnockbackKind::thrown).moves) +
+  json += "],\"knockedBackWho\":" + json::quoted(kKnockedBackWho);
+  json += ",\"knockback\":{\"thrown\":" + json::quoted(knockbackWords(KnockbackKind::thrown).moves) +
           ",\"pushed\":" + json::quoted(knockbackWords(KnockbackKind::pushed).moves) + "}}";
   return json;
 }
