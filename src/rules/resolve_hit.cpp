@@ -25,14 +25,10 @@ HitEnd resolveLocatedFrom(Source& chance, HitReport& report, const HitAnswers& a
                           const DamageRoll& damage) {
   const std::int64_t totalDamage = totalDamageOf(answers, damage);
   const std::int64_t reduced = reducedDamage(totalDamage, answers.absorption);
-  report.struck({.subArea = subArea, .totalDamage = totalDamage, .reducedDamage = reduced});
+  const StruckHit struck{.subArea = subArea, .totalDamage = totalDamage, .reducedDamage = reduced};
+  report.struck(struck);
   if (const DamageType* type = damageTypeNumbered(answers.damageType)) {
-    const WoundedHit wounded{.subArea = subArea,
-                             .reducedDamage = reduced,
-                             .woundDie = answers.woundDie,
-                             .strength = answers.strength,
-                             .lethalChoice = answers.lethalChoice};
-    if (resolveWounds(chance, report, *type, wounded) == HitEnd::stopped) return HitEnd::stopped;
+    if (resolveWounds(chance, report, *type, struck, answers) == HitEnd::stopped) return HitEnd::stopped;
   }
   report.knockedBack(knockback(totalDamage, answers.strength, answers.toughness));
   return HitEnd::done;
