@@ -21,7 +21,6 @@
 #include "program/fight_list_view.hpp"
 #include "program/fight_state_view.hpp"
 #include "program/fight_texts.hpp"
-#include "program/number_argument.hpp"
 #include "rules/drawn_chance.hpp"
 #include "rules/random_source.hpp"
 #include "rules/resolve_hit.hpp"
@@ -39,21 +38,8 @@ constexpr std::string_view kListPrompt = "Vem träffas? Skriv numret eller ett n
 
 void say(ByteSink& sink, std::string_view text) { sink.write(text.data(), text.size()); }
 
-struct FightOptions {
-  std::string path;
-  bool named = false;  // --fight=FILE
-  std::optional<std::uint32_t> seed;
-  bool manualDice = false;
-  bool status = false;
-  bool json = false;
-  bool newFight = false;
-  std::optional<std::string> undo;
-};
-
-int usage(ByteSink& err, std::string_view problem) {
-  say(err, "skada: " + std::string(problem) + "\nSkriv 'skada --help' för hjälp.\n");
-  return kExitUsage;
-}
+// The command line as the program parsed it, the default fight's file filled in.
+using FightOptions = CommandLine;
 
 // The fight's file where none is named: the user's data folder.
 std::string defaultPath() {
@@ -610,53 +596,7 @@ int undoNamed(const FightOptions& options, ProgramStreams streams, FightStore& s
 
 }  // namespace
 
-int runFight(std::span<const std::string_view> arguments, ProgramStreams streams, std::uint32_t clockSeed) {
-  FightOptions options;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string_view argument = arguments[i];
-    auto value = [&](std::string_view name, std::string_view& into) {
-      if (argument == name) {
-        if (i + 1 == arguments.size()) return false;
-        into = arguments[++i];
-      } else {
-        into = argument.substr(name.size() + 1);
-      }
-      return true;
-    };
-    std::string_view given;
-    if (argument == "--fight") continue;
-    if (argument.starts_with("--fight=")) {
-      options.path = std::string(argument.substr(8));
-      options.named = true;
-      if (options.path.empty()) return usage(streams.err, "--fight= behöver ett filnamn.");
-    } else if (argument == "--seed" || argument.starts_with("--seed=")) {
-      std::optional<std::uint32_t> seed;
-      if (value("--seed", given)) seed = parseNumberArgument(given);
-      if (!seed || options.seed) {
-        return usage(streams.err, "--seed vill ha ett heltal från 0 till 4294967295, en gång.");
-      }
-      options.seed = seed;
-    } else if (argument == "--undo" || argument.starts_with("--undo=")) {
-      if (!value("--undo", given)) return usage(streams.err, "--undo behöver ett namn.");
-      options.undo = std::string(given);
-    } else if (argument == "--status") {
-      options.status = true;
-    } else if (argument == "--new-fight") {
-      options.newFight = true;
-    } else if (argument == "--json") {
-      options.json = true;
-    } else if (argument == "--manual-dice") {
-      options.manualDice = true;
-    } else {
-      return usage(streams.err, "kan inte kombineras med en strid: " + std::string(argument));
-    }
-  }
-  if (options.manualDice && options.seed) return usage(streams.err, "--manual-dice kan inte kombineras med --seed.");
-  if (options.json && !options.status) return usage(streams.err, "--json med --fight går bara med --status.");
-  if (options.status && options.undo) return usage(streams.err, "--status och --undo går inte tillsammans.");
-  if (options.newFight && (options.status || options.undo)) {
-    return usage(streams.err, "--new-fight går inte med --status eller --undo.");
-  }
+int runFight(FightOptions options, ProgramStreams streams, std::uint32_t clockSeed) {
   if (!options.named) {
     options.path = defaultPath();
     // The data folder is the program's to make, for a hit (a named file's folder is not).

@@ -4,8 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
-#include <string_view>
 
 #include "program/command_line.hpp"
 
@@ -19,10 +17,10 @@ inline constexpr int kExitNothingToUndo = 7;
 inline constexpr int kExitDamagedFight = 8;
 inline constexpr int kExitNoFight = 9;  // --status or --undo of a file that does not exist
 
-// The whole command line of a run that names --fight, or --status, --undo or --new-fight (the
-// default fight). Cold, so that the compiler keeps it and what only it calls (the store, its
-// checks, the screens) apart from the code of one consultation: laid out among that code, the
-// fight's pages were read in with it, and one hit took more memory.
-[[gnu::cold]] int runFight(std::span<const std::string_view> arguments, ProgramStreams streams, std::uint32_t clockSeed);
+// A run whose command line names --fight, or --status, --undo or --new-fight (the default
+// fight), with its options as parsed. Cold, so that the compiler keeps it and what only it calls
+// (the store, its checks, the screens) apart from the code of one consultation: laid out among
+// that code, the fight's pages were read in with it, and one hit took more memory.
+[[gnu::cold]] int runFight(CommandLine options, ProgramStreams streams, std::uint32_t clockSeed);
 
 }  // namespace skada
