@@ -49,7 +49,8 @@ std::string missingValue(const Option& option, bool fight) {
 }
 
 std::string givenTwice(const Option& option, bool fight) {
-  return fight ? numberProblem(option, fight) : std::string(option.name) + " får bara anges en gång.";
+  if (fight && option.argument == Argument::number) return numberProblem(option, fight);
+  return std::string(option.name) + " får bara anges en gång.";
 }
 
 std::string unknown(std::string_view argument, bool fight) {
