@@ -8,6 +8,7 @@
 #include "dialogue/manual_dice.hpp"
 #include "program/command_line_parser.hpp"
 #include "program/consultation.hpp"
+#include "program/fight.hpp"
 #include "program/help_text.hpp"
 #include "program/simulation.hpp"
 #include "rules/drawn_chance.hpp"
@@ -40,11 +41,8 @@ double secondsNow() {
 int runProgram(std::span<const std::string_view> arguments, ProgramStreams streams, std::uint32_t clockSeed) {
   const ParsedCommandLine parsed = parseCommandLine(arguments);
   const CommandLine& line = parsed.line;
-  if (line.fight && streams.fight == nullptr) {
-    return usageError(streams.err, "den här versionen kan inte föra strider.");
-  }
   if (!parsed.problem.empty()) return usageError(streams.err, parsed.problem);
-  if (line.fight) return streams.fight(line, streams, clockSeed);
+  if (line.fight) return runFight(line, streams, clockSeed);
   if (line.help) {
     say(streams.out, helpText());
     return kExitDone;

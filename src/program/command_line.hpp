@@ -7,7 +7,6 @@
 
 #include "console/input.hpp"
 #include "console/output.hpp"
-#include "program/command_line_options.hpp"
 
 namespace skada {
 
@@ -25,9 +24,6 @@ struct ProgramStreams {
   // anything else the dialogue goes nowhere.
   ByteSink* dialogueSink = nullptr;
   std::string_view dialogueClearSequence = {};
-  // Runs a command line of the fight (--fight, --status, --undo, --new-fight), as parsed; null
-  // where the program is built without the fight.
-  int (*fight)(CommandLine, struct ProgramStreams, std::uint32_t) = nullptr;
 };
 
 // Runs the program for the arguments after its name; `clockSeed` seeds the generator unless
