@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "program/simulation.hpp"
+#include "listeners/hit_statistics.hpp"  // the most hits a simulation takes
 
 namespace skada {
 
