@@ -59,6 +59,10 @@ class PeakMemory(unittest.TestCase):
         }
         for name, (args, answers) in runs.items():
             with self.subTest(name):
+                # The second of two runs: the executable read into the page cache by the first,
+                # as for every hit but the first after the machine starts (how much of it a
+                # fault maps depends on what the cache holds).
+                peak_kib(args, answers)
                 kib, status = peak_kib(args, answers)
                 self.assertEqual(status, 0)
                 self.assertLess(kib, LIMIT_KIB, f"{name}: {kib} KiB")
