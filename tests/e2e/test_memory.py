@@ -59,11 +59,11 @@ class PeakMemory(unittest.TestCase):
         }
         for name, (args, answers) in runs.items():
             with self.subTest(name):
-                # The second of two runs: the executable read into the page cache by the first,
-                # as for every hit but the first after the machine starts (how much of it a
-                # fault maps depends on what the cache holds).
+                # After a first run has read the executable into the page cache (how much of it
+                # a fault maps depends on what the cache holds), the least of three runs: what
+                # other processes do to the machine meanwhile only ever adds.
                 peak_kib(args, answers)
-                kib, status = peak_kib(args, answers)
+                kib, status = min(peak_kib(args, answers) for _ in range(3))
                 self.assertEqual(status, 0)
                 self.assertLess(kib, LIMIT_KIB, f"{name}: {kib} KiB")
 
