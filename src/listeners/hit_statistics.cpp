@@ -11,8 +11,6 @@
 
 namespace skada {
 
-__extension__ typedef unsigned __int128 WideUnsigned;
-
 void printMean(Output& out, WideInt sum, std::uint64_t count, std::string_view point) {
   const bool negative = sum < 0;
   const WideUnsigned magnitude = negative ? 0 - static_cast<WideUnsigned>(sum) : sum;

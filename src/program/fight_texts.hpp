@@ -8,12 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "numbers/decimal.hpp"  // decimalText, for a tally's figure whole however wide
 #include "store/fight_store.hpp"
 
 namespace skada {
 
-// A tally's figure in decimal, whole however wide.
-std::string decimalText(WideInt value);
 // "Trauma: 12  Smärta: 5  Blödningstakt: 22"
 std::string tallyLine(const WoundTally& tally);
 // "flyger bak 2m", "knuffas tillbaka 1m" or "ingen knuff"

@@ -13,12 +13,13 @@ SRC = os.path.join(os.path.abspath(sys.argv.pop(1) if len(sys.argv) > 1 else "sr
 
 # What each layer may include besides itself.
 BELOW = {
-    "rules": set(),
-    "console": set(),
-    "dialogue": {"rules", "console"},
-    "listeners": {"rules", "console"},
-    "store": {"rules"},
-    "program": {"dialogue", "listeners", "store", "rules", "console"},
+    "numbers": set(),
+    "rules": {"numbers"},
+    "console": {"numbers"},
+    "dialogue": {"rules", "console", "numbers"},
+    "listeners": {"rules", "console", "numbers"},
+    "store": {"rules", "numbers"},
+    "program": {"dialogue", "listeners", "store", "rules", "console", "numbers"},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]+"', re.MULTILINE)
 ESCAPE = re.compile(r'\\x1b|\\033|\\e\[|\\u001b', re.IGNORECASE)
@@ -44,7 +45,7 @@ class Layers(unittest.TestCase):
 
     def test_the_rules_need_nothing_of_the_system(self):
         for layer, name, text in sources():
-            if layer == "rules":
+            if layer in ("rules", "numbers"):
                 with self.subTest(file=name):
                     self.assertNotRegex(text, r"#\s*include\s+<(unistd|windows|io|fcntl|chrono|ctime|cstdio|iostream)")
 
