@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "console/output.hpp"
+#include "listeners/json_writer.hpp"
 #include "rules/hit_answers.hpp"
 #include "rules/hit_location.hpp"
 #include "rules/hit_report.hpp"
@@ -29,14 +30,21 @@ struct HitRecordHead {
 
 class JsonHitRecord final : public HitReport {
  public:
-  JsonHitRecord(Output& out, HitRecordHead head) : out_(out), head_(head) {}
+  JsonHitRecord(Output& out, HitRecordHead head) : out_(out), json_(out), head_(head) {}
 
   void struck(const StruckHit& hit) override;
   // Flattened, as the console's: a long record is mostly these.
   [[gnu::flatten]] void woundRolled(const WoundRoll& roll) override {
-    out_.text(openRoll(roll.which.number));
+    if (rollOpen_) json_.end();  // the roll before, which its checks may have added to
+    rollOpen_ = true;
+    json_.beginObject();
+    if (rollDigits_ == nullptr || roll.which.number != nextRoll_ || roll.which.number > kExactRolls) {
+      firstRollNumber(roll.which.number);
+    } else {
+      json_.members(nextRollNumber());
+    }
     if (roll.row != nullptr) {
-      out_.text(rowFragment(roll));
+      json_.members(rowFragment(roll));
     } else {
       faceAboveTheTable(roll);
     }
@@ -50,24 +58,25 @@ class JsonHitRecord final : public HitReport {
   void knockedBack(const Knockback& knockback) override;
 
  private:
-  // `{"roll":N` after the roll before it: the numbers count up by one from roll to roll, and
+  // `"roll":N` after the roll before it: the numbers count up by one from roll to roll, and
   // counting the digits up costs a long hit much less than printing each number anew.
-  std::string_view openRoll(std::int64_t number) {
-    if (rollDigits_ == nullptr || number != nextRoll_ || number > kExactRolls) return openRollAfresh(number);
+  std::string_view nextRollNumber() {
     ++nextRoll_;
     char* last = rollText_.data() + rollText_.size() - 1;
     char* digit = last;
     for (; digit >= rollDigits_ && *digit == '9'; --digit) *digit = '0';
     if (digit >= rollDigits_) {
       ++*digit;
-    } else {  // one digit more: 99 becomes 100, and the prefix moves before it
+    } else {  // one digit more: 99 becomes 100, and the key moves before it
       --rollDigits_;
       *rollDigits_ = '1';
-      kRollPrefix.copy(rollDigits_ - kRollPrefix.size(), kRollPrefix.size());
+      kRollKey.copy(rollDigits_ - kRollKey.size(), kRollKey.size());
     }
-    return {rollDigits_ - kRollPrefix.size(), std::size_t(last + 1 - (rollDigits_ - kRollPrefix.size()))};
+    return {rollDigits_ - kRollKey.size(), std::size_t(last + 1 - (rollDigits_ - kRollKey.size()))};
   }
-  std::string_view openRollAfresh(std::int64_t number);
+  // The member of a roll not counted on from the one before, counted from when it is a number
+  // from 1 to 2^53.
+  void firstRollNumber(std::int64_t number);
   void faceAboveTheTable(const WoundRoll& roll);
   // Ends the list of wound rolls, once.
   void endRolls();
@@ -76,17 +85,18 @@ class JsonHitRecord final : public HitReport {
   const std::string& rowFragment(const WoundRoll& roll);
 
   Output& out_;
+  JsonWriter json_;
   HitRecordHead head_;
-  static constexpr std::string_view kRollPrefix = "},{\"roll\":";
+  // The member that opens a roll, "roll":N, as the writer of members would write it.
+  static constexpr std::string_view kRollKey = "\"roll\":";
   static constexpr std::int64_t kExactRolls = std::int64_t(1) << 53;
   bool rollsOpen_ = false;
-  // The opening of the last roll: kRollPrefix and its number's digits, right-aligned in
-  // rollText_ from rollDigits_ on (null before the first); nextRoll_ the number it gives the
-  // next roll, counted up.
+  bool rollOpen_ = false;
+  // The opening of the last roll: kRollKey and its number's digits, right-aligned in rollText_
+  // from rollDigits_ on (null when not counted); nextRoll_ the number it gives the next roll.
   std::array<char, 48> rollText_{};
   char* rollDigits_ = nullptr;
   std::int64_t nextRoll_ = 0;
-  bool anyRoll_ = false;
   bool severingTold_ = false;
   std::array<std::string, kWoundRowIdentities> rowFragments_;
   std::vector<std::pair<const BoneCheck*, std::array<std::string, 2>>> boneFragments_;  // holds, broken
