@@ -55,7 +55,10 @@ const std::string& JsonHitRecord::rowFragment(const WoundRoll& roll) {
   return fragment;
 }
 
-void JsonHitRecord::firstRollNumber(std::int64_t number) {
+void JsonHitRecord::rollNumberAfresh(std::int64_t number) {
+  if (rollOpen_) json_.end();  // the roll before, left open for what its checks add
+  json_.beginObject();
+  rollOpen_ = true;
   json_.key("roll").whole(number);
   if (number > kExactRolls || number < 1) {
     rollDigits_ = nullptr;  // beyond the range a double holds exactly, or not counted from 1

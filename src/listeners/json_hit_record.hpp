@@ -35,13 +35,10 @@ class JsonHitRecord final : public HitReport {
   void struck(const StruckHit& hit) override;
   // Flattened, as the console's: a long record is mostly these.
   [[gnu::flatten]] void woundRolled(const WoundRoll& roll) override {
-    if (rollOpen_) json_.end();  // the roll before, which its checks may have added to
-    rollOpen_ = true;
-    json_.beginObject();
-    if (rollDigits_ == nullptr || roll.which.number != nextRoll_ || roll.which.number > kExactRolls) {
-      firstRollNumber(roll.which.number);
+    if (rollOpen_ && rollDigits_ != nullptr && roll.which.number == nextRoll_ && roll.which.number <= kExactRolls) {
+      nextRollNumber();  // the roll before was left open for what its checks add
     } else {
-      json_.members(nextRollNumber());
+      rollNumberAfresh(roll.which.number);
     }
     if (roll.row != nullptr) {
       json_.members(rowFragment(roll));
@@ -58,9 +55,9 @@ class JsonHitRecord final : public HitReport {
   void knockedBack(const Knockback& knockback) override;
 
  private:
-  // `"roll":N` after the roll before it: the numbers count up by one from roll to roll, and
-  // counting the digits up costs a long hit much less than printing each number anew.
-  std::string_view nextRollNumber() {
+  // A roll numbered one more than the roll before, which it closes: the number's digits are
+  // counted up in place, which costs a long hit much less than printing each number anew.
+  void nextRollNumber() {
     ++nextRoll_;
     char* last = rollText_.data() + rollText_.size() - 1;
     char* digit = last;
@@ -72,11 +69,12 @@ class JsonHitRecord final : public HitReport {
       *rollDigits_ = '1';
       kRollKey.copy(rollDigits_ - kRollKey.size(), kRollKey.size());
     }
-    return {rollDigits_ - kRollKey.size(), std::size_t(last + 1 - (rollDigits_ - kRollKey.size()))};
+    char* const member = rollDigits_ - kRollKey.size();
+    json_.nextObjectWith(member, std::size_t(last + 1 - member));
   }
-  // The member of a roll not counted on from the one before, counted from when it is a number
-  // from 1 to 2^53.
-  void firstRollNumber(std::int64_t number);
+  // A roll not counted on from the one before (the first, say): its number is written, and
+  // counted on from when it is a number from 1 to 2^53.
+  void rollNumberAfresh(std::int64_t number);
   void faceAboveTheTable(const WoundRoll& roll);
   // Ends the list of wound rolls, once.
   void endRolls();
@@ -87,14 +85,16 @@ class JsonHitRecord final : public HitReport {
   Output& out_;
   JsonWriter json_;
   HitRecordHead head_;
-  // The member that opens a roll, "roll":N, as the writer of members would write it.
-  static constexpr std::string_view kRollKey = "\"roll\":";
+  // The member that opens a roll, ,"roll":N, as a writer of members would write it.
+  static constexpr std::string_view kRollKey = ",\"roll\":";
   static constexpr std::int64_t kExactRolls = std::int64_t(1) << 53;
   bool rollsOpen_ = false;
   bool rollOpen_ = false;
   // The opening of the last roll: kRollKey and its number's digits, right-aligned in rollText_
-  // from rollDigits_ on (null when not counted); nextRoll_ the number it gives the next roll.
+  // from rollDigits_ on (null when not counted), with room before for the writer's "},{";
+  // nextRoll_ the number it gives the next roll.
   std::array<char, 48> rollText_{};
+  static_assert(48 >= JsonWriter::kRoomBeforeMembers + kRollKey.size() + 16, "room for 2^53, the last counted");
   char* rollDigits_ = nullptr;
   std::int64_t nextRoll_ = 0;
   bool severingTold_ = false;

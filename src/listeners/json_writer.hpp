@@ -3,6 +3,7 @@
 // counts its own members, and a document of any length streams in the memory of its nesting.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -15,11 +16,13 @@ namespace skada {
 class JsonWriter {
  public:
   explicit JsonWriter(Output& out) : out_(out) {}
-  // A writer of members alone, as if inside an object whose braces it never writes: a piece
-  // made once and copied into many objects with members() (a wound roll's row, say).
+  // A writer of members alone, as if after other members of an object whose braces it never
+  // writes: a piece made once, beginning with its comma, and copied into many objects with
+  // members() (a wound roll's row, say).
   static JsonWriter ofMembers(Output& out) {
     JsonWriter writer(out);
     writer.depth_ = 1;
+    writer.used();
     return writer;
   }
 
@@ -35,9 +38,27 @@ class JsonWriter {
     out_.text("[");
     return *this;
   }
+  // The room before members handed to nextObjectWith().
+  static constexpr std::size_t kRoomBeforeMembers = 2;
+  // Closes the innermost object and begins another beside it with `size` bytes of members at
+  // `members` (as members() takes them), in one copy: "},{" goes in place of their comma, into the
+  // kRoomBeforeMembers bytes before it, which must be the caller's to overwrite. A long array of
+  // objects (the wound rolls of a hit) is mostly these.
+  JsonWriter& nextObjectWith(char* members, std::size_t size) {
+    char* const start = members - kRoomBeforeMembers;
+    start[0] = '}';
+    start[1] = ',';
+    start[2] = '{';
+    inUse_ = true;
+    out_.text({start, size + kRoomBeforeMembers});
+    return *this;
+  }
   // Closes the innermost object or array.
   JsonWriter& end() {
-    const bool array = (arrays_ >> depth_) & 1;
+    const bool array = arrays_ & 1;
+    arrays_ >>= 1;
+    inUse_ = outerInUse_ & 1;
+    outerInUse_ >>= 1;
     --depth_;
     out_.text(array ? "]" : "}");
     return *this;
@@ -51,11 +72,11 @@ class JsonWriter {
     afterKey_ = true;
     return *this;
   }
-  // Members a writer ofMembers() made, put into the innermost object as they are.
+  // Members a writer ofMembers() made, put into the innermost object as they are, the comma
+  // they begin with left out where they come first.
   JsonWriter& members(std::string_view written) {
-    if (inUse()) out_.text(",");
+    out_.text(inUse() ? written : written.substr(1));
     used();
-    out_.text(written);
     return *this;
   }
 
@@ -80,31 +101,34 @@ class JsonWriter {
 
  private:
   // Whether the innermost object or array has a member or an element already.
-  bool inUse() const { return (inUse_ >> depth_) & 1; }
-  void used() { inUse_ |= std::uint64_t(1) << depth_; }
+  bool inUse() const { return inUse_; }
+  void used() { inUse_ = true; }
   void opened(bool array) {
     ++depth_;
-    inUse_ &= ~(std::uint64_t(1) << depth_);
-    arrays_ = (arrays_ & ~(std::uint64_t(1) << depth_)) | (std::uint64_t(array) << depth_);
+    outerInUse_ = (outerInUse_ << 1) | std::uint64_t(inUse_);
+    arrays_ = (arrays_ << 1) | std::uint64_t(array);
+    inUse_ = false;
   }
   // A value after its key takes no comma; an element after another does; one at the top none.
   void beforeValue() {
     if (afterKey_) {
       afterKey_ = false;
     } else if (depth_ != 0) {
-      if (inUse()) out_.text(",");
-      used();
+      if (inUse_) out_.text(",");
+      inUse_ = true;
     }
   }
   void escaped(std::string_view text);
 
   Output& out_;
-  // One bit for each depth of nesting (1 for the outermost object or array): whether it has a
-  // member or an element, and whether it is an array. The program's documents nest a few deep.
-  std::uint64_t inUse_ = 0;
-  std::uint64_t arrays_ = 0;
-  int depth_ = 0;
+  // The innermost object or array, and how deep it lies (0 at the top, outside any).
+  bool inUse_ = false;
   bool afterKey_ = false;
+  int depth_ = 0;
+  // A bit for each enclosing one, the innermost lowest: whether it is an array, and whether it
+  // had a member or an element. The program's documents nest a few deep.
+  std::uint64_t arrays_ = 0;
+  std::uint64_t outerInUse_ = 0;
 };
 
 }  // namespace skada

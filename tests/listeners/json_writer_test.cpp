@@ -129,8 +129,9 @@ TEST(JsonWriter, PutsTheCommasAndBracketsOfNestedValues) {
             R"({"a":1,"empty":{},"none":[],"list":[1,"två",null,true,false,[[],{}],{"x":null,"y":-2}],"last":""})");
 }
 
-// Members made once by a writer of members alone and put into objects as they are, before, among
-// and after other members, with the commas between them the writer's.
+// Members made once by a writer of members alone, beginning with their comma, and put into
+// objects as they are: among and after other members, first (without the comma), and as the
+// first of an object that closes the one before it.
 TEST(JsonWriter, PutsMembersMadeApartIntoObjects) {
   StringSink pieceSink;
   {
@@ -139,16 +140,18 @@ TEST(JsonWriter, PutsMembersMadeApartIntoObjects) {
     piece.key("die").whole(10);
     piece.key("texts").beginArray().text("Sår").end();
   }
-  EXPECT_EQ(pieceSink.text, R"("die":10,"texts":["Sår"])");
+  EXPECT_EQ(pieceSink.text, R"(,"die":10,"texts":["Sår"])");
+  char roll[] = "..,\"roll\":2";  // the members after room for the writer
   EXPECT_EQ(written([&](JsonWriter& json) {
               json.beginArray();
+              json.beginObject().key("roll").whole(1).members(pieceSink.text).key("teeth").whole(3);
+              json.nextObjectWith(roll + JsonWriter::kRoomBeforeMembers, sizeof roll - 1 - JsonWriter::kRoomBeforeMembers);
+              json.members(pieceSink.text).end();
               json.beginObject().members(pieceSink.text).end();
-              json.beginObject().key("roll").whole(1).members(pieceSink.text).key("teeth").whole(3).end();
-              json.beginObject().members("\"roll\":2").members(pieceSink.text).end();
               json.end();
             }),
-            R"([{"die":10,"texts":["Sår"]},{"roll":1,"die":10,"texts":["Sår"],"teeth":3},)"
-            R"({"roll":2,"die":10,"texts":["Sår"]}])");
+            R"([{"roll":1,"die":10,"texts":["Sår"],"teeth":3},{"roll":2,"die":10,"texts":["Sår"]},)"
+            R"({"die":10,"texts":["Sår"]}])");
 }
 
 }  // namespace
