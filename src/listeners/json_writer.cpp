@@ -54,6 +54,29 @@ std::size_t characterAt(std::string_view text, std::size_t at, std::size_t& pref
   return length;
 }
 
+// What JSON writes for a quote, a backslash and the control bytes that have a short escape;
+// nothing for any other byte.
+std::string_view shortEscape(unsigned char byte) {
+  switch (byte) {
+    case '"':
+      return "\\\"";
+    case '\\':
+      return "\\\\";
+    case '\b':
+      return "\\b";
+    case '\t':
+      return "\\t";
+    case '\n':
+      return "\\n";
+    case '\f':
+      return "\\f";
+    case '\r':
+      return "\\r";
+    default:
+      return {};
+  }
+}
+
 }  // namespace
 
 void JsonWriter::escaped(std::string_view text) {
@@ -67,7 +90,7 @@ void JsonWriter::escaped(std::string_view text) {
       continue;
     }
     std::size_t length = 1;
-    std::string_view replacement;
+    std::string_view replacement = shortEscape(byte);
     char control[] = "\\u0000";
     if (byte >= 0x80) {
       std::size_t prefix = 0;
@@ -78,21 +101,7 @@ void JsonWriter::escaped(std::string_view text) {
       }
       length = prefix;
       replacement = "\xEF\xBF\xBD";
-    } else if (byte == '"') {
-      replacement = "\\\"";
-    } else if (byte == '\\') {
-      replacement = "\\\\";
-    } else if (byte == '\b') {
-      replacement = "\\b";
-    } else if (byte == '\t') {
-      replacement = "\\t";
-    } else if (byte == '\n') {
-      replacement = "\\n";
-    } else if (byte == '\f') {
-      replacement = "\\f";
-    } else if (byte == '\r') {
-      replacement = "\\r";
-    } else {
+    } else if (replacement.empty()) {
       control[4] = kHex[byte >> 4];
       control[5] = kHex[byte & 0xF];
       replacement = std::string_view(control, 6);

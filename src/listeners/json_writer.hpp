@@ -1,6 +1,6 @@
 // Every JSON document of the program is written through a JsonWriter, value by value, straight
-// into the buffered output: the writer keeps the nesting and puts every comma, so no record
-// counts its own members, and a document of any length streams in the memory of its nesting.
+// into the buffered output: the writer keeps the nesting and puts every comma, so no record keeps
+// flags of its own for them, and a document of any length streams in the memory of its nesting.
 #pragma once
 
 #include <cstddef>
