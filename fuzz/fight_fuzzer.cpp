@@ -191,8 +191,7 @@ struct Answers {
 Run runCommand(const std::string& mode, std::vector<std::string> arguments, const Answers& answers = {}) {
   Run run;
   GameMaster gameMaster(run.out, answers.combatant, answers.lines, answers.undoFirst);
-  skada::ProgramStreams streams{gameMaster, run.out, run.err, std::string_view()};
-  streams.fight = &skada::runFight;
+  const skada::ProgramStreams streams{gameMaster, run.out, run.err, std::string_view()};
   const std::vector<std::string_view> views(arguments.begin(), arguments.end());
   const FolderSnapshot before = skada::fuzzing::snapshot(folder());
   run.status = skada::runProgram(views, streams, 0);

@@ -7,6 +7,7 @@
 #include "console/console.hpp"
 #include "dialogue/manual_dice.hpp"
 #include "program/consultation.hpp"
+#include "program/fight.hpp"
 #include "program/number_argument.hpp"
 #include "program/simulation.hpp"
 #include "rules/drawn_chance.hpp"
@@ -95,8 +96,7 @@ int runProgram(std::span<const std::string_view> arguments, ProgramStreams strea
     // The fight's own options reach the default fight without --fight.
     if (argument == "--fight" || argument.starts_with("--fight=") || argument == "--status" ||
         argument == "--undo" || argument.starts_with("--undo=") || argument == "--new-fight") {
-      if (streams.fight == nullptr) return usageError(streams.err, "den här versionen kan inte föra strider.");
-      return streams.fight(arguments, streams, clockSeed);
+      return runFight(arguments, streams, clockSeed);
     }
   }
   for (std::size_t i = 0; i < arguments.size(); ++i) {

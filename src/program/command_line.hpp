@@ -24,9 +24,6 @@ struct ProgramStreams {
   // anything else the dialogue goes nowhere.
   ByteSink* dialogueSink = nullptr;
   std::string_view dialogueClearSequence = {};
-  // Runs a command line of the fight (--fight, --status, --undo, --new-fight); null where the
-  // program is built without the fight.
-  int (*fight)(std::span<const std::string_view>, struct ProgramStreams, std::uint32_t) = nullptr;
 };
 
 // Runs the program for the arguments after its name; `clockSeed` seeds the generator unless

@@ -6,9 +6,6 @@
 
 #include "console/terminal.hpp"
 #include "program/command_line.hpp"
-#ifdef SKADA_HAS_FIGHT
-#include "program/fight.hpp"
-#endif
 
 int main(int argc, char** argv) {
   const skada::ConsoleSession session;  // the console is put back when main returns
@@ -21,9 +18,5 @@ int main(int argc, char** argv) {
   const bool errIsTerminal = skada::standardErrorIsTerminal();
   skada::ByteSink* terminalErr = errIsTerminal ? &err : nullptr;
   std::string_view errClear = errIsTerminal ? skada::kClearScreenSequence : std::string_view();
-  skada::ProgramStreams streams{in, out, err, clear, terminalErr, terminalErr, errClear};
-#ifdef SKADA_HAS_FIGHT
-  streams.fight = &skada::runFight;
-#endif
-  return skada::runProgram(arguments, streams, clockSeed);
+  return skada::runProgram(arguments, {in, out, err, clear, terminalErr, terminalErr, errClear}, clockSeed);
 }

@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "console/columns.hpp"
-#include "program/fight_list_view.hpp"
-#include "program/fight_state_view.hpp"
-#include "program/fight_texts.hpp"
-#include "store/name_key.hpp"
+#include "dialogue/fight_questions.hpp"
+#include "fight/name_key.hpp"
+#include "listeners/fight_list_view.hpp"
+#include "listeners/fight_state_view.hpp"
+#include "listeners/fight_texts.hpp"
 
 namespace skada {
 namespace {

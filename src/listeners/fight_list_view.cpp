@@ -1,4 +1,4 @@
-#include "program/fight_list_view.hpp"
+#include "listeners/fight_list_view.hpp"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "console/columns.hpp"
-#include "program/fight_texts.hpp"
+#include "listeners/fight_texts.hpp"
 
 namespace skada {
 

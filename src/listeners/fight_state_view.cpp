@@ -1,4 +1,4 @@
-#include "program/fight_state_view.hpp"
+#include "listeners/fight_state_view.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "console/columns.hpp"
-#include "program/fight_texts.hpp"
+#include "listeners/fight_texts.hpp"
 #include "rules/sub_areas.hpp"
 
 namespace skada {

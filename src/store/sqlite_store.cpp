@@ -1,21 +1,19 @@
-#include "store/fight_store.hpp"
+#include "store/sqlite_store.hpp"
 
 #include <sqlite3.h>
 
 #include <map>
 #include <string_view>
 
+#include "fight/name_key.hpp"
+#include "fight/running_sums.hpp"
+#include "fight/stored_hit.hpp"
+#include "fight/stored_ranges.hpp"
+#include "fight/stored_text.hpp"
 #include "numbers/decimal.hpp"
-#include "store/file_system.hpp"
-#include "store/name_key.hpp"
-#include "store/stored_text.hpp"
+#include "platform/file_system.hpp"
 
 namespace skada {
-
-WoundTally addedToState(const WoundTally& tally) {
-  auto atLeastZero = [](WideInt value) { return value < 0 ? WideInt(0) : value; };
-  return {atLeastZero(tally.trauma), atLeastZero(tally.pain), atLeastZero(tally.bleedRate)};
-}
 
 namespace {
 
@@ -72,36 +70,8 @@ constexpr std::string_view kSumColumns = "hits, trauma, pain, bleed_rate, broken
 
 constexpr int kBusyMilliseconds = 60000;
 
-// The ranges of what this program writes; a file holding anything else is refused as damaged.
-// One hit's tally stays below 2^110 and its damage and knockback below 2^51 (the range notes of
-// the open dice); a file holds fewer than 2^48 rows (at most 2^32 pages of 64 KiB).
-constexpr WideInt kMostHitTally = WideInt(1) << 110;
-// A combatant's sums: anything 128 bits hold, but for the one value without a positive twin.
-constexpr WideInt kMostSum = ~(WideInt(1) << 127);
-constexpr std::int64_t kMostDamage = std::int64_t(1) << 51;
-constexpr std::int64_t kMostRows = std::int64_t(1) << 48;
 // What the helpers below return, beside SQLite's codes, for a value out of its range.
 constexpr int kDamaged = -1;
-
-// `into` plus `value` (less, with `negated`), when the result stays within a sum's range.
-bool addChecked(WideInt& into, WideInt value, bool negated = false) {
-  WideInt result = 0;
-  const bool overflow = negated ? __builtin_sub_overflow(into, value, &result)
-                                : __builtin_add_overflow(into, value, &result);
-  if (overflow || result > kMostSum || result < -kMostSum) return false;
-  into = result;
-  return true;
-}
-
-bool addChecked(WoundTally& into, const WoundTally& value, bool negated = false) {
-  WoundTally result = into;
-  if (!addChecked(result.trauma, value.trauma, negated) || !addChecked(result.pain, value.pain, negated) ||
-      !addChecked(result.bleedRate, value.bleedRate, negated)) {
-    return false;
-  }
-  into = result;
-  return true;
-}
 
 class Statement {
  public:
@@ -195,15 +165,6 @@ StoreStatus readFailure(int code) {
       return failure(code);
   }
 }
-
-// What a combatant's hits add up to: kept beside it from version 3 on.
-struct Sums {
-  std::int64_t hits = 0;
-  WoundTally tally;
-  std::int64_t bones = 0;
-  std::int64_t severed = 0;
-  std::int64_t woundLines = 0;
-};
 
 // The sums in the columns of kSumColumns, from `first` on; `row.damaged()` tells one out of range.
 Sums sumsAt(const Statement& row, int first) {
@@ -356,7 +317,7 @@ int createSchema(sqlite3* db, std::int64_t from) {
   if (result == SQLITE_OK && from < 2) result = execute(db, kToVersion2);
   if (result == SQLITE_OK && from < 3) result = toVersion3(db);
   if (result == SQLITE_OK && from < 4) result = toVersion4(db);
-  static_assert(FightStore::kSchemaVersion == 4, "a new version is one more step above");
+  static_assert(SqliteFightStore::kSchemaVersion == 4, "a new version is one more step above");
   if (result == SQLITE_OK) result = execute(db, "PRAGMA user_version = 4");
   return result;
 }
@@ -504,30 +465,30 @@ StoreStatus createWhole(const std::string& path) {
 
 }  // namespace
 
-FightStore::~FightStore() { sqlite3_close(db_); }
+SqliteFightStore::~SqliteFightStore() { sqlite3_close(db_); }
 
-StoreStatus FightStore::open(const std::string& path, std::unique_ptr<FightStore>& store) {
+StoreStatus SqliteFightStore::open(const std::string& path, std::unique_ptr<FightStore>& store) {
   if (kindOfFightFile(path) == StoreStatus::missing) {
     if (const StoreStatus created = createWhole(path); created != StoreStatus::ok) return created;
   }
   return opened(path, Access::addHits, store);
 }
 
-StoreStatus FightStore::openExisting(const std::string& path, std::unique_ptr<FightStore>& store) {
+StoreStatus SqliteFightStore::openExisting(const std::string& path, std::unique_ptr<FightStore>& store) {
   return opened(path, Access::takeBack, store);
 }
 
-StoreStatus FightStore::openToRead(const std::string& path, std::unique_ptr<FightStore>& store) {
+StoreStatus SqliteFightStore::openToRead(const std::string& path, std::unique_ptr<FightStore>& store) {
   return opened(path, Access::read, store);
 }
 
 // Opened to read and write even to look, but without creating: the last connection to close a
 // fight in WAL mode then takes its -wal and -shm files away, which a read-only one cannot.
-StoreStatus FightStore::opened(const std::string& path, Access access, std::unique_ptr<FightStore>& store) {
+StoreStatus SqliteFightStore::opened(const std::string& path, Access access, std::unique_ptr<FightStore>& store) {
   if (const StoreStatus kind = kindOfFightFile(path); kind != StoreStatus::ok) return kind;
   sqlite3* db = nullptr;
   const int result = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-  std::unique_ptr<FightStore> made(new FightStore(db));
+  std::unique_ptr<SqliteFightStore> made(new SqliteFightStore(db));
   if (result != SQLITE_OK) return failure(result);
   const StoreStatus status = made->prepare(access);
   if (status == StoreStatus::ok) store = std::move(made);
@@ -536,7 +497,7 @@ StoreStatus FightStore::opened(const std::string& path, Access access, std::uniq
 
 // Reads who made the file and checks all of it before anything writes to it: even the switch to
 // WAL rewrites its header.
-StoreStatus FightStore::prepare(Access access) {
+StoreStatus SqliteFightStore::prepare(Access access) {
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, kBusyMilliseconds);
   std::int64_t application = 0, version = 0, objects = 0;
@@ -593,24 +554,24 @@ StoreStatus FightStore::prepare(Access access) {
   result = execute(db_, "PRAGMA synchronous = FULL");
   return result == SQLITE_OK ? StoreStatus::ok : failure(result);
 }
-StoreStatus FightStore::begin() {
+StoreStatus SqliteFightStore::begin() {
   const int result = retried([&] { return execute(db_, "BEGIN IMMEDIATE"); });
   return result == SQLITE_OK ? StoreStatus::ok : failure(result);
 }
 
-StoreStatus FightStore::commit() {
+StoreStatus SqliteFightStore::commit() {
   const int result = retried([&] { return execute(db_, "COMMIT"); });
   if (result == SQLITE_OK) return StoreStatus::ok;
   rollback();
   return failure(result);
 }
 
-void FightStore::rollback() {
+void SqliteFightStore::rollback() {
   if (sqlite3_get_autocommit(db_) == 0) execute(db_, "ROLLBACK");
 }
 
 
-StoreStatus FightStore::combatants(std::vector<CombatantSummary>& list) {
+StoreStatus SqliteFightStore::combatants(std::vector<CombatantSummary>& list) {
   list.clear();
   if (empty_) return StoreStatus::ok;
   // One read transaction: an older file's sums and its combatants of one moment.
@@ -645,7 +606,7 @@ StoreStatus FightStore::combatants(std::vector<CombatantSummary>& list) {
   return done(result);
 }
 
-StoreStatus FightStore::find(const std::string& name, std::optional<Combatant>& found) {
+StoreStatus SqliteFightStore::find(const std::string& name, std::optional<Combatant>& found) {
   found.reset();
   if (empty_) return StoreStatus::ok;
   // By the key of the name; the name as typed first, where a file of an earlier version holds
@@ -680,7 +641,7 @@ void bindCombatant(Statement& statement, const Combatant& c) {
 
 }  // namespace
 
-StoreStatus FightStore::add(Combatant& combatant, bool& existed) {
+StoreStatus SqliteFightStore::add(Combatant& combatant, bool& existed) {
   existed = false;
   if (const StoreStatus begun = begin(); begun != StoreStatus::ok) return begun;
   std::optional<Combatant> stored;
@@ -709,7 +670,7 @@ StoreStatus FightStore::add(Combatant& combatant, bool& existed) {
   return commit();
 }
 
-StoreStatus FightStore::change(const Combatant& combatant) {
+StoreStatus SqliteFightStore::change(const Combatant& combatant) {
   if (const StoreStatus begun = begin(); begun != StoreStatus::ok) return begun;
   Statement update(db_,
                    "UPDATE combatant SET name = ?1, strength = ?2, toughness = ?3, absorb1 = ?4, absorb2 = ?5,"
@@ -724,14 +685,9 @@ StoreStatus FightStore::change(const Combatant& combatant) {
   return commit();
 }
 
-StoreStatus FightStore::save(const NewHit& hit, std::int64_t& number) {
-  // Only what it reads back: a text it would refuse is not saved at all.
-  for (const auto& bone : hit.bones) {
-    if (textFault(bone.second) != TextFault::none) return StoreStatus::failed;
-  }
-  for (const auto& wound : hit.wounds) {
-    if (textFault(wound.first) != TextFault::none) return StoreStatus::failed;
-  }
+StoreStatus SqliteFightStore::save(const NewHit& hit, std::int64_t& number) {
+  // Only what it reads back: a hit it would refuse is not saved at all.
+  if (!storableHit(hit)) return StoreStatus::failed;
   if (const StoreStatus begun = begin(); begun != StoreStatus::ok) return begun;
   auto failed = [&](int result) {
     rollback();
@@ -757,11 +713,7 @@ StoreStatus FightStore::save(const NewHit& hit, std::int64_t& number) {
   const std::int64_t id = sqlite3_last_insert_rowid(db_);
   Sums sums;
   if (const int result = sumsOf(db_, true, hit.combatant, sums); result != SQLITE_OK) return failed(result);
-  sums.hits += 1;
-  if (!addChecked(sums.tally, addedToState(hit.tally))) return failed(kDamaged);
-  sums.bones += std::int64_t(hit.bones.size());
-  sums.severed += std::int64_t(hit.severed.size());
-  sums.woundLines += std::int64_t(hit.wounds.size());
+  if (!addHit(sums, hit)) return failed(kDamaged);
   if (const int result = keepSums(db_, hit.combatant, sums); result != SQLITE_OK) return failed(result);
   Statement bone(db_, "INSERT INTO bone(hit, sub_area, name) VALUES (?1, ?2, ?3)");
   for (const auto& [subArea, name] : hit.bones) {
@@ -786,7 +738,7 @@ StoreStatus FightStore::save(const NewHit& hit, std::int64_t& number) {
   return committed;
 }
 
-StoreStatus FightStore::undoLast(std::int64_t combatant, std::optional<UndoneHit>& undone,
+StoreStatus SqliteFightStore::undoLast(std::int64_t combatant, std::optional<UndoneHit>& undone,
                                  std::optional<std::int64_t> onlyHit) {
   undone.reset();
   if (empty_) return StoreStatus::ok;
@@ -848,7 +800,7 @@ StoreStatus FightStore::undoLast(std::int64_t combatant, std::optional<UndoneHit
   return committed;
 }
 
-StoreStatus FightStore::runningState(std::int64_t combatant, WoundsListed listed, RunningState& state) {
+StoreStatus SqliteFightStore::runningState(std::int64_t combatant, WoundsListed listed, RunningState& state) {
   state = {};
   if (empty_) return StoreStatus::ok;
   // One read transaction, so that the state is of one moment even while others add hits.
@@ -911,7 +863,7 @@ StoreStatus FightStore::runningState(std::int64_t combatant, WoundsListed listed
   return done(result);
 }
 
-StoreStatus FightStore::lastHit(std::int64_t combatant, std::optional<UndoneHit>& last) {
+StoreStatus SqliteFightStore::lastHit(std::int64_t combatant, std::optional<UndoneHit>& last) {
   last.reset();
   Statement row(db_,
                 "SELECT id, sub_area, total_damage, trauma, pain, bleed_rate FROM hit WHERE combatant = ?1"
@@ -929,7 +881,7 @@ StoreStatus FightStore::lastHit(std::int64_t combatant, std::optional<UndoneHit>
   return StoreStatus::ok;
 }
 
-StoreStatus FightStore::remove(std::int64_t combatant) {
+StoreStatus SqliteFightStore::remove(std::int64_t combatant) {
   // Deleted rows are overwritten, so the file keeps nothing of the combatant.
   if (const int result = execute(db_, "PRAGMA secure_delete = ON"); result != SQLITE_OK) return failure(result);
   if (const StoreStatus begun = begin(); begun != StoreStatus::ok) return begun;
@@ -951,7 +903,7 @@ StoreStatus FightStore::remove(std::int64_t combatant) {
   return committed;
 }
 
-StoreStatus FightStore::startAnew(const std::string& keptAs) {
+StoreStatus SqliteFightStore::startAnew(const std::string& keptAs) {
   // The copy and the emptying cannot share a transaction (VACUUM INTO stands outside one): the
   // fight is emptied only where no other terminal changed it since the copy, else copied again.
   for (int tries = 0; tries < 5; ++tries) {
@@ -987,7 +939,7 @@ StoreStatus FightStore::startAnew(const std::string& keptAs) {
   return StoreStatus::failed;
 }
 
-int FightStore::dataVersion(std::int64_t& version) {
+int SqliteFightStore::dataVersion(std::int64_t& version) {
   Statement row(db_, "PRAGMA data_version");
   const int result = row.step();
   if (result != SQLITE_ROW) return result;

@@ -1,4 +1,4 @@
-#include "store/name_key.hpp"
+#include "fight/name_key.hpp"
 
 #include <cstdint>
 

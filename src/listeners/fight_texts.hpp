@@ -1,5 +1,5 @@
 // The short texts of a fight's screens: a tally, a knockback, a list of hit numbers, a hit as
-// an undo shows it, a combatant's strength, toughness and stored armour, and what next.
+// an undo shows it, and a combatant's strength, toughness and stored armour.
 #pragma once
 
 #include <cstddef>
@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "fight/fight_store.hpp"
 #include "numbers/decimal.hpp"  // decimalText, for a tally's figure whole however wide
-#include "store/fight_store.hpp"
 
 namespace skada {
 
@@ -26,7 +26,5 @@ std::string timesAndHits(std::int64_t times, const std::vector<std::int64_t>& hi
 std::string hitLines(std::string_view lead, const std::string& name, const UndoneHit& hit, std::string_view end);
 // "Styrka 10, tålighet 12, absorbering: ..." as the game master chooses the combatant.
 std::string defenderLine(const Combatant& c);
-// The question after a hit, its answers 1 to 6.
-std::string whatNextMenu(const std::string& name);
 
 }  // namespace skada

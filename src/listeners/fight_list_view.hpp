@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "store/fight_store.hpp"
+#include "fight/fight_store.hpp"
 
 namespace skada {
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "store/fight_store.hpp"
+#include "fight/fight_store.hpp"
 
 namespace skada {
 

@@ -1,4 +1,4 @@
-#include "store/file_system.hpp"
+#include "platform/file_system.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// What a text of the fight's file may be: the one rule the program holds to when it writes a name,
+// What a text of a fight may be: the one rule the program holds to when it writes a name,
 // a bone or a wound text, and when it reads one back. The texts go to the terminal and into JSON.
 #pragma once
 

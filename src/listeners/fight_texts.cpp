@@ -1,4 +1,4 @@
-#include "program/fight_texts.hpp"
+#include "listeners/fight_texts.hpp"
 
 #include "console/columns.hpp"
 #include "rules/sub_areas.hpp"
@@ -55,13 +55,6 @@ std::string defenderLine(const Combatant& c) {
   else if (count == c.absorption.size()) line += ", absorbering: " + stored + ".";
   else line += ", absorbering: " + stored + " (övriga frågas vid träff).";
   return foldToColumns(line + "\n");
-}
-
-std::string whatNextMenu(const std::string& name) {
-  constexpr std::string_view kUndo = "2: Ångra den senaste träffen mot ";
-  return "\nVad nu?\n1: En träff till\n" + std::string(kUndo) +
-         cutToColumns(name, kScreenColumns - terminalColumns(kUndo)) +
-         "\n3: Ändra en stridande\n4: Avsluta\n5: Ta bort en stridande\n6: Börja en ny strid (den här sparas)\n";
 }
 
 }  // namespace skada

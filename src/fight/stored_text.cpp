@@ -1,4 +1,4 @@
-#include "store/stored_text.hpp"
+#include "fight/stored_text.hpp"
 
 #include <cstdint>
 

@@ -1,0 +1,70 @@
+// The loop of a fight's screens: who is struck, the hit, the state and what next (another hit,
+// an undo, a change, a removal, a new fight, the end).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/console.hpp"
+#include "dialogue/dialogue.hpp"
+#include "fight/fight_store.hpp"
+#include "rules/chance.hpp"
+#include "rules/random_source.hpp"
+
+namespace skada {
+
+// Each step says whether the fight goes on, ends (the game master's answer, or the input's end
+// where nothing was under way), stops at the input's end in the midst of something (`unsaved()`
+// says what was lost), or failed in the store (`failure()`).
+class FightLoop {
+ public:
+  enum class Step { on, done, ended, failed };
+
+  FightLoop(Console& console, FightStore& store, Chance& chance, RandomSource* random, const std::string& path,
+            std::string showsAll)
+      : console_(console),
+        dialogue_(console),
+        store_(store),
+        chance_(chance),
+        random_(random),
+        path_(path),
+        showsAll_(std::move(showsAll)) {}
+
+  Step run(std::string notice);
+
+  StoreStatus failure() const { return failure_; }
+  // Whether the store failure was of a read, which saves nothing and so leaves nothing unsaved.
+  bool failedReading() const { return failedReading_; }
+  std::string_view unsaved() const { return unsaved_; }
+  // Whether the input ended at a question where nothing was under way.
+  bool inputEnded() const { return inputEnded_; }
+
+ private:
+  Step stored(StoreStatus status, bool reading = false);
+  Step endedWhile(std::string_view unsaved);
+  Step combatants(std::vector<CombatantSummary>& list) { return stored(store_.combatants(list), true); }
+  Step chooseCombatant(std::optional<Combatant>& struck, std::string notice);
+  Step pick(std::string_view title, std::string_view question, std::optional<CombatantSummary>& picked,
+            std::string_view unsaved);
+  Step confirm(const std::string& question, std::string_view yes, bool& confirmed, std::string_view unsaved);
+  Step changeCombatant(std::string& notice);
+  Step removeCombatant(std::string& notice);
+  Step startAnew(std::string& notice);
+  Step strike(Combatant& c);
+  Step afterHit(Combatant& c, std::int32_t& next);
+
+  Console& console_;
+  Dialogue dialogue_;
+  FightStore& store_;
+  Chance& chance_;
+  RandomSource* random_;
+  const std::string& path_;
+  std::string showsAll_;
+  StoreStatus failure_ = StoreStatus::ok;
+  bool failedReading_ = false;
+  std::string_view unsaved_;
+  bool inputEnded_ = false;
+};
+
+}  // namespace skada
