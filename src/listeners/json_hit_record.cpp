@@ -32,9 +32,8 @@ void JsonHitRecord::struck(const StruckHit& hit) {
   rollsOpen_ = true;
 }
 
-const std::string& JsonHitRecord::rowFragment(const WoundRoll& roll) {
+const std::string& JsonHitRecord::firstRowFragment(const WoundRoll& roll) {
   std::string& fragment = rowFragments_[roll.identity.index()];
-  if (!fragment.empty()) return fragment;
   StringSink sink;
   {
     Output out(sink);
@@ -72,6 +71,11 @@ void JsonHitRecord::rollNumberAfresh(std::int64_t number) {
 }
 
 void JsonHitRecord::faceAboveTheTable(const WoundRoll& roll) {
+  if (counted(roll)) {
+    nextRoll({});
+  } else {
+    rollNumberAfresh(roll.which.number);
+  }
   json_.key("die").whole(roll.die);
   json_.key("face").whole(roll.face);
   json_.key("row").null();
@@ -128,6 +132,7 @@ void JsonHitRecord::endRolls() {
   if (rollOpen_) json_.end();
   json_.end();
   rollsOpen_ = rollOpen_ = false;
+  rollDigits_ = nullptr;
 }
 
 void JsonHitRecord::severingChecked(const SeveringResult& severing) {

@@ -35,15 +35,13 @@ class JsonHitRecord final : public HitReport {
   void struck(const StruckHit& hit) override;
   // Flattened, as the console's: a long record is mostly these.
   [[gnu::flatten]] void woundRolled(const WoundRoll& roll) override {
-    if (rollOpen_ && rollDigits_ != nullptr && roll.which.number == nextRoll_ && roll.which.number <= kExactRolls) {
-      nextRollNumber();  // the roll before was left open for what its checks add
+    if (roll.row == nullptr) return faceAboveTheTable(roll);
+    const std::string& row = rowFragment(roll);
+    if (counted(roll)) {
+      nextRoll(row);  // the roll before was left open for what its checks add
     } else {
       rollNumberAfresh(roll.which.number);
-    }
-    if (roll.row != nullptr) {
-      json_.members(rowFragment(roll));
-    } else {
-      faceAboveTheTable(roll);
+      json_.members(row);
     }
   }
   void teethCounted(const WoundRoll& roll, std::int64_t teeth) override;
@@ -55,9 +53,10 @@ class JsonHitRecord final : public HitReport {
   void knockedBack(const Knockback& knockback) override;
 
  private:
-  // A roll numbered one more than the roll before, which it closes: the number's digits are
-  // counted up in place, which costs a long hit much less than printing each number anew.
-  void nextRollNumber() {
+  // A roll numbered one more than the roll before, which it closes, with its row's members: the
+  // number's digits are counted up in place, which costs a long hit much less than printing each
+  // number anew.
+  void nextRoll(std::string_view row) {
     ++nextRoll_;
     char* last = rollText_.data() + rollText_.size() - 1;
     char* digit = last;
@@ -70,17 +69,28 @@ class JsonHitRecord final : public HitReport {
       kRollKey.copy(rollDigits_ - kRollKey.size(), kRollKey.size());
     }
     char* const member = rollDigits_ - kRollKey.size();
-    json_.nextObjectWith(member, std::size_t(last + 1 - member));
+    json_.nextObjectWith(member, std::size_t(last + 1 - member), row);
+  }
+  // Whether a roll's number is counted on from the roll before.
+  bool counted(const WoundRoll& roll) const {
+    return rollDigits_ != nullptr && roll.which.number == nextRoll_ && roll.which.number <= kExactRolls;
   }
   // A roll not counted on from the one before (the first, say): its number is written, and
   // counted on from when it is a number from 1 to 2^53.
   void rollNumberAfresh(std::int64_t number);
-  void faceAboveTheTable(const WoundRoll& roll);
+  // A whole roll whose face lies above the table, which does nothing: rare, and kept apart from
+  // the rolls of rows.
+  [[gnu::noinline]] void faceAboveTheTable(const WoundRoll& roll);
   // Ends the list of wound rolls, once.
   void endRolls();
   // The part of a roll from its die on, for a row of the table: made once for each row of a hit,
   // which rolls one die.
-  const std::string& rowFragment(const WoundRoll& roll);
+  const std::string& rowFragment(const WoundRoll& roll) {
+    const std::string& fragment = rowFragments_[roll.identity.index()];
+    return !fragment.empty() ? fragment : firstRowFragment(roll);
+  }
+  // Made apart from the rolls it serves: its output buffer is no part of their stack frame.
+  [[gnu::noinline]] const std::string& firstRowFragment(const WoundRoll& roll);
 
   Output& out_;
   JsonWriter json_;
@@ -91,7 +101,8 @@ class JsonHitRecord final : public HitReport {
   bool rollsOpen_ = false;
   bool rollOpen_ = false;
   // The opening of the last roll: kRollKey and its number's digits, right-aligned in rollText_
-  // from rollDigits_ on (null when not counted), with room before for the writer's "},{";
+  // from rollDigits_ on (null when not counted, and once the rolls end), with room before for
+  // the writer's "},{";
   // nextRoll_ the number it gives the next roll.
   std::array<char, 48> rollText_{};
   static_assert(48 >= JsonWriter::kRoomBeforeMembers + kRollKey.size() + 16, "room for 2^53, the last counted");

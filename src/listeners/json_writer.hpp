@@ -44,13 +44,16 @@ class JsonWriter {
   // `members` (as members() takes them), in one copy: "},{" goes in place of their comma, into the
   // kRoomBeforeMembers bytes before it, which must be the caller's to overwrite. A long array of
   // objects (the wound rolls of a hit) is mostly these.
-  JsonWriter& nextObjectWith(char* members, std::size_t size) {
+  // With `more` members after them (as members() takes them, their comma kept), so that the
+  // object's state need not be read again between the two.
+  JsonWriter& nextObjectWith(char* members, std::size_t size, std::string_view more = {}) {
     char* const start = members - kRoomBeforeMembers;
     start[0] = '}';
     start[1] = ',';
     start[2] = '{';
     inUse_ = true;
     out_.text({start, size + kRoomBeforeMembers});
+    out_.text(more);
     return *this;
   }
   // Closes the innermost object or array.
@@ -75,7 +78,8 @@ class JsonWriter {
   // Members a writer ofMembers() made, put into the innermost object as they are, the comma
   // they begin with left out where they come first.
   JsonWriter& members(std::string_view written) {
-    out_.text(inUse() ? written : written.substr(1));
+    if (written.empty()) return *this;
+    out_.text(inUse() ? written : std::string_view(written.data() + 1, written.size() - 1));
     used();
     return *this;
   }
