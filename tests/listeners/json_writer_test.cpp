@@ -145,12 +145,15 @@ TEST(JsonWriter, PutsMembersMadeApartIntoObjects) {
   EXPECT_EQ(written([&](JsonWriter& json) {
               json.beginArray();
               json.beginObject().key("roll").whole(1).members(pieceSink.text).key("teeth").whole(3);
+              json.nextObjectWith(roll + JsonWriter::kRoomBeforeMembers, sizeof roll - 1 - JsonWriter::kRoomBeforeMembers,
+                                  pieceSink.text);
               json.nextObjectWith(roll + JsonWriter::kRoomBeforeMembers, sizeof roll - 1 - JsonWriter::kRoomBeforeMembers);
               json.members(pieceSink.text).end();
               json.beginObject().members(pieceSink.text).end();
               json.end();
             }),
             R"([{"roll":1,"die":10,"texts":["Sår"],"teeth":3},{"roll":2,"die":10,"texts":["Sår"]},)"
+            R"({"roll":2,"die":10,"texts":["Sår"]},)"
             R"({"die":10,"texts":["Sår"]}])");
 }
 
