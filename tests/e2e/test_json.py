@@ -218,6 +218,8 @@ class OneHit(unittest.TestCase):
         # A cut of 10^7 to the skull: 10^6 wound rolls, a record of over 100 MB that goes out as
         # it is written. The program's peak memory (Linux's VmHWM, read while it waits for the
         # pipe) is no higher once 100 MB have come than it was after the first 10 MB.
+        if not os.path.exists("/proc/self/status"):
+            self.skipTest("no /proc to read a process's peak memory from")
         done = streamed(["--seed", "7", "--json"], "1\n1\n5\n2\n2\n10000000\n1\n1\n12\n10\n",
                         probes=(10**7, 10**8))
         self.assertEqual(done.status, 0)
