@@ -53,11 +53,14 @@ void cutEach(benchmark::State& state, SubArea subArea, std::int64_t reducedDamag
   ConsoleHitReport report(out);
   RandomSource random;
   DrawnChance chance(random);
-  const WoundedHit hit{.subArea = subArea, .reducedDamage = reducedDamage, .woundDie = 10, .strength = 12,
-                       .lethalChoice = 1};
+  HitAnswers answers;
+  answers.woundDie = 10;
+  answers.strength = 12;
+  answers.lethalChoice = 1;
+  const StruckHit hit{.subArea = subArea, .totalDamage = 0, .reducedDamage = reducedDamage};
   for (auto _ : state) {
     random.seedRandom(kSeed);
-    resolveWounds(chance, report, *damageTypeNumbered(1), hit);
+    resolveWounds(chance, report, *damageTypeNumbered(1), hit, answers);
   }
   out.flush();
   state.SetItemsProcessed(state.iterations() * woundRolls(reducedDamage));

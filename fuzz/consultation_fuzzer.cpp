@@ -30,7 +30,7 @@
 #include "dialogue/hit_questions.hpp"
 #include "dialogue/manual_dice.hpp"
 #include "listeners/console_hit_report.hpp"
-#include "listeners/fight_notes.hpp"
+#include "listeners/hit_listeners.hpp"
 #include "listeners/json_hit_record.hpp"
 #include "program/consultation.hpp"
 #include "program/simulation.hpp"
@@ -59,7 +59,7 @@ struct Run {
   WatchedSink sink;
   bool finished = false;  // with its whole report or summary
   bool spent = false;     // ended for its budget
-  std::optional<skada::ConsultedHit> hit;  // every question answered: the report began
+  std::optional<skada::LocatedHit> hit;  // every question answered: the report began
   std::int64_t damageDice = 0;
   std::string json;  // the record, with own dice
 };
@@ -81,7 +81,7 @@ void consult(std::string_view bytes, Mode mode, Run& run) {
   } else {
     // As runConsultation, with the answers kept for the checks.
     skada::Dialogue dialogue(console);
-    skada::ConsultedHit hit;
+    skada::LocatedHit hit;
     if (skada::askAndDrawHit(dialogue, chance, hit)) {
       out.flush();
       run.sink.mark();
@@ -93,15 +93,13 @@ void consult(std::string_view bytes, Mode mode, Run& run) {
         {
           skada::Output json(document);
           skada::JsonHitRecord record(
-              json, {.answers = &hit.answers, .location = hit.location, .damageDiceSum = hit.damageDiceSum, .seed = {}});
-          skada::BothReports both(report, record);
-          run.finished = skada::resolveStruckHit(chance, both, hit.answers, hit.location.subArea, hit.totalDamage) ==
-                         skada::HitEnd::done;
+              json, {.answers = &hit.answers, .location = hit.location, .damageDiceSum = hit.damage.diceSum, .seed = {}});
+          skada::HitListeners both(report, record);
+          run.finished = skada::resolveLocatedHit(chance, both, hit) == skada::HitEnd::done;
         }
         run.json = std::move(document.text);
       } else {
-        run.finished = skada::resolveStruckHit(chance, report, hit.answers, hit.location.subArea, hit.totalDamage) ==
-                       skada::HitEnd::done;
+        run.finished = skada::resolveLocatedHit(chance, report, hit) == skada::HitEnd::done;
       }
     }
   }

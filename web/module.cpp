@@ -1,107 +1,159 @@
 // The rules of a hit as a WebAssembly module for JavaScript (web/package/skada.mjs is the
-// interface). Each entry runs the console's own dialogue on typed answers, one per line, so the
-// text is the console's bytes on a pipe; the game master's rolls come from a second input, so
-// that JavaScript can ask for them one at a time and run the hit again with one roll more.
+// interface). JavaScript hands over the answers as numbers, one for each question of the hit's
+// table (kHitQuestions); the module asks the console's own questions of them, so that the
+// transcript is the console's bytes on a pipe, and resolves each hit once for its report and its
+// record together. The game master's rolls are awaited one at a time where the rules ask for them.
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
-#include <string_view>
+#include <vector>
 
-#include "console/console.hpp"
-#include "dialogue/dialogue.hpp"
+#include "awaited_dice.hpp"
+#include "console/output.hpp"
 #include "dialogue/hit_questions.hpp"
-#include "dialogue/manual_dice.hpp"
 #include "listeners/console_hit_report.hpp"
+#include "listeners/hit_listeners.hpp"
 #include "listeners/hit_statistics.hpp"
 #include "listeners/json_hit_record.hpp"
+#include "module_answers.hpp"
 #include "rules/damage_types.hpp"
 #include "rules/drawn_chance.hpp"
 #include "rules/random_source.hpp"
 #include "rules/resolve_hit.hpp"
+#include "rules/sub_areas.hpp"
+#include "rules_data.hpp"
 
 namespace skada {
 namespace {
 
-// Hands out one line a read, and notes how much text had been written when it handed out its
-// last one: the dialogue reads a line only when it asks, so that is where the report begins.
-class LineSource final : public ByteSource {
- public:
-  LineSource(std::string_view text, const std::string& written) : text_(text), written_(written) {}
-
-  std::size_t read(char* buffer, std::size_t capacity) override {
-    if (text_.empty()) return 0;
-    std::size_t size = text_.find('\n');
-    size = size == std::string_view::npos ? text_.size() : size + 1;
-    if (size > capacity) size = capacity;
-    for (std::size_t i = 0; i < size; ++i) buffer[i] = text_[i];
-    text_.remove_prefix(size);
-    if (text_.empty()) lastReadAt_ = written_.size();
-    return size;
-  }
-  bool exhausted() const { return text_.empty(); }
-  std::size_t lastReadAt() const { return lastReadAt_; }
-
- private:
-  std::string_view text_;
-  const std::string& written_;
-  std::size_t lastReadAt_ = 0;
-};
-
-// The game master's rolls, and which roll is wanted when they run out: its prompt starts where
-// the text stood when it was asked, and its answer lies from `lowest` to `highest`.
-class AskedChance final : public Chance {
- public:
-  AskedChance(Console& rolls, StringSink& written) : manual_(rolls), out_(rolls.out), written_(written) {}
-
-  void beginLocation() override { manual_.beginLocation(); }
-  int areaDraw() override { return int(ask(1, 10, [&] { return manual_.areaDraw(); })); }
-  int subAreaDraw() override { return int(ask(1, 10, [&] { return manual_.subAreaDraw(); })); }
-  int woundRoll(std::int32_t woundDie, WoundRollNumber which) override {
-    const std::int64_t sides = woundDie < 0 ? -std::int64_t(woundDie) : std::int64_t(woundDie);
-    return int(ask(1, sides < INT32_MAX ? sides : INT32_MAX, [&] { return manual_.woundRoll(woundDie, which); }));
-  }
-  int organDraw() override { return int(ask(1, 10, [&] { return manual_.organDraw(); })); }
-  std::int64_t openDice(std::int64_t count, std::string_view purpose) override {
-    if (count <= 0) return manual_.openDice(count, purpose);
-    return ask(count, kMostOpenDiceTotal, [&] { return manual_.openDice(count, purpose); });
-  }
-
-  std::size_t promptAt = 0;
-  std::int64_t lowest = 0;
-  std::int64_t highest = 0;
-
- private:
-  template <typename Roll>
-  std::int64_t ask(std::int64_t low, std::int64_t high, Roll roll) {
-    if (stopped()) return 0;
-    out_.flush();  // the text before the prompt, so that the prompt alone follows the mark
-    promptAt = written_.text.size();
-    lowest = low;
-    highest = high;
-    const auto value = roll();
-    if (manual_.stopped()) stop();
-    return value;
-  }
-
-  ManualChance manual_;
-  Output& out_;
-  StringSink& written_;
-};
-
-// What the last call left for JavaScript to read.
-struct Result {
-  std::string text;
-  std::size_t reportAt = 0;
-  std::size_t promptAt = 0;
-  double lowest = 0;
-  double highest = 0;
-  std::uint32_t nextSeed = 0;  // the generator's state after a drawn hit: the next hit's seed
-} result;
-
 enum Status : int { kDone = 0, kAnswersEnded = 1, kRollsEnded = 2, kAnswersLeft = 3 };
+
+// What a call leaves for JavaScript to read, until skada_result_end: each call has its own, for a
+// hit with own dice waits for its rolls while other calls come and go.
+struct Result {
+  int status = kDone;
+  std::string transcript;
+  std::string typedTranscript;  // own dice: each roll typed after its prompt, and a line break
+  std::string text;             // the record, the summary, a share or the rules
+  std::string armourQuestion;
+  std::string subAreaName;  // of the located blow, as the report names it
+  std::size_t reportAt = 0;
+  std::size_t typedReportAt = 0;
+  HitLocation location;
+  std::uint32_t nextSeed = 0;       // the generator's state after a drawn hit: the next hit's seed
+  std::vector<std::int64_t> rolls;  // own dice: every roll, in the order asked
+};
+
+// The game master's rolls (those already given first) or the generator from a seed.
+struct Dice {
+  Dice(std::optional<std::span<const std::int64_t>> ownRolls, std::uint32_t seed, Output& transcript,
+       StringSink& written)
+      : awaited(ownRolls.value_or(std::span<const std::int64_t>()), transcript, written) {
+    random.seedRandom(seed);
+    chance = ownRolls ? static_cast<Chance*>(&awaited) : &drawn;
+  }
+  RandomSource random;
+  DrawnChance drawn{random};
+  AwaitedDice awaited;
+  Chance* chance = nullptr;
+};
+
+// The transcript with each own roll typed where its prompt ends, as a terminal shows it.
+void typeRolls(const AwaitedDice& dice, Result& result) {
+  std::size_t from = 0;
+  result.typedReportAt = result.reportAt;
+  for (const AwaitedDice::Typed& typed : dice.typed()) {
+    result.typedTranscript.append(result.transcript, from, typed.at - from);
+    const std::string line = std::to_string(typed.roll) + "\n";
+    result.typedTranscript.append(line);
+    if (typed.at <= result.reportAt) result.typedReportAt += line.size();
+    from = typed.at;
+  }
+  result.typedTranscript.append(result.transcript, from);
+}
+
+TypedAnswers typedAnswers(const std::int32_t* values) {
+  TypedAnswers typed{};
+  for (std::size_t i = 0; i < typed.size(); ++i) typed[i] = values[i];
+  return typed;
+}
+std::vector<std::int32_t> answersAsked(const std::int32_t* values, std::uint32_t given) {
+  return askedAnswers(typedAnswers(values), given);
+}
+
+int locate(Result& result, const std::int32_t* values, std::uint32_t given, bool ownDice, std::uint32_t seed) {
+  StringSink written;
+  const auto out = std::make_unique<Output>(written);
+  Dice dice(ownDice ? std::optional(std::span<const std::int64_t>()) : std::nullopt, seed, *out, written);
+  const std::vector<std::int32_t> answers = answersAsked(values, given);
+  GivenAnswers questions(*out, answers);
+  LocatedHit hit;
+  // The answers end at the armour question, which names where the blow landed.
+  const bool all = askAndDrawHit(questions, *dice.chance, hit);
+  if (dice.chance->stopped()) return kRollsEnded;
+  if (all) return kAnswersLeft;
+  result.location = hit.location;
+  result.armourQuestion = armourQuestion(hit.location.subArea);
+  result.subAreaName = subAreaName(hit.location.subArea);
+  result.nextSeed = dice.random.state();
+  result.rolls = dice.awaited.rolls();
+  return kDone;
+}
+
+int resolve(Result& result, const std::int32_t* values, std::uint32_t given,
+            std::optional<std::span<const std::int64_t>> ownRolls, std::uint32_t seed, std::uint32_t recordSeed,
+            const HitLocation* located) {
+  StringSink written;
+  const auto out = std::make_unique<Output>(written);
+  Dice dice(ownRolls, seed, *out, written);
+  const std::vector<std::int32_t> answers = answersAsked(values, given);
+  GivenAnswers questions(*out, answers);
+  LocatedHit hit;
+  const bool asked = askAndDrawHit(questions, *dice.chance, hit, located);
+  if (dice.chance->stopped()) return kRollsEnded;
+  if (!asked) return kAnswersEnded;
+  if (!questions.allTaken()) return kAnswersLeft;
+  out->flush();
+  result.reportAt = written.text.size();
+
+  StringSink record;
+  HitEnd end = HitEnd::stopped;
+  {
+    const auto document = std::make_unique<Output>(record);
+    JsonHitRecord json(*document, {.answers = &hit.answers,
+                                   .location = hit.location,
+                                   .damageDiceSum = hit.damage.diceSum,
+                                   .seed = ownRolls ? std::nullopt : std::optional(recordSeed)});
+    ConsoleHitReport report(*out);
+    HitListeners both(report, json);
+    end = resolveLocatedHit(*dice.chance, both, hit);
+  }
+  out->flush();
+  if (end != HitEnd::done) return kRollsEnded;
+  result.transcript = std::move(written.text);
+  result.text = std::move(record.text);
+  result.nextSeed = dice.random.state();
+  result.rolls = dice.awaited.rolls();
+  if (ownRolls) typeRolls(dice.awaited, result);
+  return kDone;
+}
+
+// A text written to an Output of its own, as a result.
+template <typename Write>
+Result* written(Write write) {
+  auto result = std::make_unique<Result>();
+  StringSink sink;
+  {
+    const auto out = std::make_unique<Output>(sink);
+    write(*out);
+  }
+  result->text = std::move(sink.text);
+  return result.release();
+}
 
 // The odds of many hits, resolved a chunk at a time so that the page between chunks can show
 // progress and stop.
@@ -114,7 +166,6 @@ struct Simulation {
   int status = 0;  // a Status
 };
 
-
 }  // namespace
 }  // namespace skada
 
@@ -122,72 +173,68 @@ using namespace skada;
 
 extern "C" {
 
-// One hit from its answers (one a line) and either the seed or, with `ownDice`, the rolls so far
-// (one a line). With `json` the text is the hit's record, otherwise the console's transcript.
-EMSCRIPTEN_KEEPALIVE int skada_resolve(const char* answers, const char* rolls, int ownDice, std::uint32_t seed,
-                                       int json) {
-  result = {};
-  StringSink written;
-  LineSource answerLines(answers, written.text);
-  Input in(answerLines);
-  const auto out = std::make_unique<Output>(written);
-  Console console{in, *out, {}};
-
-  StringSource rollText(rolls);
-  Input rollsIn(rollText);
-  Console rollsConsole{rollsIn, *out, {}};
-  AskedChance asked(rollsConsole, written);
-  RandomSource random;
-  random.seedRandom(seed);
-  DrawnChance drawn(random);
-  Chance& chance = ownDice ? static_cast<Chance&>(asked) : drawn;
-
-  Dialogue dialogue(console);
-  ConsultedHit hit;
-  StringSink record;
-  HitEnd end = HitEnd::stopped;
-  if (askAndDrawHit(dialogue, chance, hit)) {
-    out->flush();
-    result.reportAt = answerLines.lastReadAt();
-    if (json) {
-      const auto document = std::make_unique<Output>(record);
-      JsonHitRecord listener(*document, {.answers = &hit.answers,
-                                         .location = hit.location,
-                                         .damageDiceSum = hit.damageDiceSum,
-                                         .seed = ownDice ? std::nullopt : std::optional(seed)});
-      end = resolveStruckHit(chance, listener, hit.answers, hit.location.subArea, hit.totalDamage);
-    } else {
-      ConsoleHitReport report(*out);
-      end = resolveStruckHit(chance, report, hit.answers, hit.location.subArea, hit.totalDamage);
-    }
-  }
-  out->flush();
-  result.text = json && end == HitEnd::done ? std::move(record.text) : std::move(written.text);
-  result.promptAt = asked.promptAt;
-  result.lowest = double(asked.lowest);
-  result.highest = double(asked.highest);
-  result.nextSeed = random.state();
-  if (ownDice && chance.stopped()) return kRollsEnded;
-  if (end != HitEnd::done) return kAnswersEnded;
-  return answerLines.exhausted() ? kDone : kAnswersLeft;
+// The rules JavaScript and the page need, as one JSON document: the questions with their menus,
+// the sub-areas and body areas, the knockback's words and the limits.
+EMSCRIPTEN_KEEPALIVE Result* skada_rules() {
+  auto result = std::make_unique<Result>();
+  result->text = rulesAsJson();
+  return result.release();
 }
 
-// Asks the questions of the hits to simulate from `answers` (one a line); the hits follow. Each
-// simulation is its own, so that several may run side by side between their chunks.
-EMSCRIPTEN_KEEPALIVE Simulation* skada_simulation_begin(const char* answers, std::uint32_t seed) {
+// The question the answers so far ask next (its place in kHitQuestions), or -1 when they answer
+// every question they ask. `given` has bit i set where answer i is given.
+EMSCRIPTEN_KEEPALIVE int skada_next_question(const std::int32_t* values, std::uint32_t given) {
+  return nextQuestion(typedAnswers(values), given);
+}
+
+// Where the blow of the first answers (up to the location's) lands, rolled from `seed` or with
+// own dice, each roll awaited. Leaves the location, the armour question that names it, the
+// generator's state after it and the rolls given: the rest of the hit goes on from there.
+EMSCRIPTEN_KEEPALIVE Result* skada_locate(const std::int32_t* values, std::uint32_t given, int ownDice,
+                                          std::uint32_t seed) {
+  auto result = std::make_unique<Result>();
+  result->status = locate(*result, values, given, ownDice != 0, seed);
+  return result.release();
+}
+
+// One hit from its answers (`given` has every answer it asks), the dice drawn from `seed` or,
+// with `ownDice`, the game master's: the `rollCount` rolls given first, then each awaited. With
+// `located`, a drawn blow lands where skada_locate found it (`subArea` and its draws, -1 for
+// none) and `seed` is the generator's state there; `recordSeed` is the seed the record names.
+// Leaves the transcript, where its report starts, and the record, all from one pass.
+EMSCRIPTEN_KEEPALIVE Result* skada_resolve(const std::int32_t* values, std::uint32_t given, int ownDice,
+                                           std::uint32_t seed, std::uint32_t recordSeed, int located,
+                                           std::int32_t subArea, int areaDraw, int subAreaDraw,
+                                           const double* rolls, std::uint32_t rollCount) {
+  auto result = std::make_unique<Result>();
+  std::optional<HitLocation> location;
+  if (located != 0 && ownDice == 0) {
+    location = HitLocation{.subArea = subArea,
+                           .areaDraw = areaDraw < 0 ? std::nullopt : std::optional(areaDraw),
+                           .subAreaDraw = subAreaDraw < 0 ? std::nullopt : std::optional(subAreaDraw)};
+  }
+  std::vector<std::int64_t> givenRolls;
+  for (std::uint32_t i = 0; i < rollCount; ++i) givenRolls.push_back(std::int64_t(rolls[i]));
+  result->status = resolve(*result, values, given,
+                           ownDice != 0 ? std::optional(std::span<const std::int64_t>(givenRolls)) : std::nullopt,
+                           seed, recordSeed, location ? &*location : nullptr);
+  return result.release();
+}
+
+// Asks the questions of the hits to simulate of the answers; the hits follow. Each simulation is
+// its own, so that several may run side by side between their chunks.
+EMSCRIPTEN_KEEPALIVE Simulation* skada_simulation_begin(const std::int32_t* values, std::uint32_t given,
+                                                        std::uint32_t seed) {
   auto simulation = std::make_unique<Simulation>();
   simulation->seed = seed;
   simulation->random.seedRandom(seed);
-  StringSink written;
-  LineSource answerLines(answers, written.text);
-  Input in(answerLines);
   DiscardSink nowhere;
   const auto out = std::make_unique<Output>(nowhere);
-  Console console{in, *out, {}};
-  Dialogue dialogue(console);
-  if (!askHitToDrawEachTime(dialogue, simulation->answers)) {
+  const std::vector<std::int32_t> answers = answersAsked(values, given);
+  GivenAnswers questions(*out, answers);
+  if (!askHitToDrawEachTime(questions, simulation->answers)) {
     simulation->status = kAnswersEnded;
-  } else if (!answerLines.exhausted()) {
+  } else if (!questions.allTaken()) {
     simulation->status = kAnswersLeft;
   }
   const DamageType* type = damageTypeNumbered(simulation->answers.damageType);
@@ -205,53 +252,55 @@ EMSCRIPTEN_KEEPALIVE void skada_simulate(Simulation* simulation, std::uint32_t h
   }
 }
 
-// The odds of the hits so far as their JSON record; false before the first hit, which has no odds.
-EMSCRIPTEN_KEEPALIVE bool skada_simulation_record(const Simulation* simulation) {
-  result = {};
-  if (simulation->statistics->hits() == 0) return false;
-  StringSink record;
-  {
-    const auto document = std::make_unique<Output>(record);
-    simulation->statistics->writeJson(*document, simulation->answers, simulation->seed);
-  }
-  result.text = std::move(record.text);
-  return true;
+// The odds of the hits so far as their JSON record; null before the first hit, which has no odds.
+EMSCRIPTEN_KEEPALIVE Result* skada_simulation_record(const Simulation* simulation) {
+  if (simulation->statistics->hits() == 0) return nullptr;
+  return written([&](Output& out) { simulation->statistics->writeJson(out, simulation->answers, simulation->seed); });
 }
 
-// The odds of the hits so far as the console's summary prints them; false before the first hit.
-EMSCRIPTEN_KEEPALIVE bool skada_simulation_summary(const Simulation* simulation) {
-  result = {};
-  if (simulation->statistics->hits() == 0) return false;
-  StringSink summary;
-  {
-    const auto out = std::make_unique<Output>(summary);
-    simulation->statistics->print(*out, simulation->answers);
-  }
-  result.text = std::move(summary.text);
-  return true;
+// The odds of the hits so far as the console's summary prints them; null before the first hit.
+EMSCRIPTEN_KEEPALIVE Result* skada_simulation_summary(const Simulation* simulation) {
+  if (simulation->statistics->hits() == 0) return nullptr;
+  return written([&](Output& out) { simulation->statistics->print(out, simulation->answers); });
 }
 
 // A share of `whole` as the summary writes it ("5,9 %"), so that a picture of the odds rounds
 // as the console does; both below 2^53, as JavaScript numbers hold them exactly.
-EMSCRIPTEN_KEEPALIVE void skada_share(double part, double whole) {
-  result = {};
-  if (!(part >= 0 && whole >= 1 && part <= whole && whole <= 9007199254740992.0)) return;
-  StringSink share;
-  {
-    const auto out = std::make_unique<Output>(share);
-    printShare(*out, std::uint64_t(part), std::uint64_t(whole));
-  }
-  result.text = std::move(share.text);
+EMSCRIPTEN_KEEPALIVE Result* skada_share(double part, double whole) {
+  return written([&](Output& out) {
+    if (part >= 0 && whole >= 1 && part <= whole && whole <= 9007199254740992.0) {
+      printShare(out, std::uint64_t(part), std::uint64_t(whole));
+    }
+  });
 }
 
 EMSCRIPTEN_KEEPALIVE void skada_simulation_end(Simulation* simulation) { delete simulation; }
 
-EMSCRIPTEN_KEEPALIVE const char* skada_text() { return result.text.data(); }
-EMSCRIPTEN_KEEPALIVE std::size_t skada_text_size() { return result.text.size(); }
-EMSCRIPTEN_KEEPALIVE std::size_t skada_report_at() { return result.reportAt; }
-EMSCRIPTEN_KEEPALIVE std::size_t skada_prompt_at() { return result.promptAt; }
-EMSCRIPTEN_KEEPALIVE double skada_roll_lowest() { return result.lowest; }
-EMSCRIPTEN_KEEPALIVE double skada_roll_highest() { return result.highest; }
-EMSCRIPTEN_KEEPALIVE std::uint32_t skada_next_seed() { return result.nextSeed; }
+// What a call left: its status; its texts (0 the transcript, 1 the typed transcript, 2 the
+// record or other text, 3 the armour question, 4 the located sub-area's name) from byte `from` on; and its numbers.
+EMSCRIPTEN_KEEPALIVE int skada_status(const Result* result) { return result->status; }
+EMSCRIPTEN_KEEPALIVE const char* skada_text(const Result* result, int which, std::size_t from) {
+  const std::string* texts[] = {&result->transcript, &result->typedTranscript, &result->text,
+                                &result->armourQuestion, &result->subAreaName};
+  return texts[which]->data() + from;
+}
+EMSCRIPTEN_KEEPALIVE std::size_t skada_text_size(const Result* result, int which) {
+  const std::string* texts[] = {&result->transcript, &result->typedTranscript, &result->text,
+                                &result->armourQuestion, &result->subAreaName};
+  return texts[which]->size();
+}
+EMSCRIPTEN_KEEPALIVE std::size_t skada_report_at(const Result* result) { return result->reportAt; }
+EMSCRIPTEN_KEEPALIVE std::size_t skada_typed_report_at(const Result* result) { return result->typedReportAt; }
+EMSCRIPTEN_KEEPALIVE std::int32_t skada_sub_area(const Result* result) { return result->location.subArea; }
+EMSCRIPTEN_KEEPALIVE int skada_area_draw(const Result* result) { return result->location.areaDraw.value_or(-1); }
+EMSCRIPTEN_KEEPALIVE int skada_sub_area_draw(const Result* result) {
+  return result->location.subAreaDraw.value_or(-1);
+}
+EMSCRIPTEN_KEEPALIVE std::uint32_t skada_next_seed(const Result* result) { return result->nextSeed; }
+EMSCRIPTEN_KEEPALIVE std::uint32_t skada_roll_count(const Result* result) { return std::uint32_t(result->rolls.size()); }
+EMSCRIPTEN_KEEPALIVE double skada_roll(const Result* result, std::uint32_t which) {
+  return double(result->rolls[which]);
+}
+EMSCRIPTEN_KEEPALIVE void skada_result_end(Result* result) { delete result; }
 
 }  // extern "C"

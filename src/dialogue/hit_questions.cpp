@@ -1,6 +1,8 @@
 #include "dialogue/hit_questions.hpp"
 
 #include <array>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "rules/damage_types.hpp"
@@ -12,104 +14,53 @@ namespace skada {
 
 namespace {
 
-constexpr std::array<std::string_view, kDamageTypes.size()> kDamageTypeMenu = [] {
-  std::array<std::string_view, kDamageTypes.size()> menu{};
-  for (std::size_t i = 0; i < kDamageTypes.size(); ++i) menu[i] = kDamageTypes[i].menuText;
-  return menu;
-}();
-constexpr std::array<std::string_view, 2> kLethalMenu = {"1: Använder inte dödande anfall.\n",
-                                                         "2: Använder dödande anfall.\n"};
-constexpr std::array<std::string_view, 5> kLocationMenu = {"1: Slumpa normalt\n", "2: Slumpa högt\n",
-                                                           "3: Slumpa lågt\n", "4: Välj träffområde\n",
-                                                           "5: Välj delområde\n"};
-constexpr std::array<std::string_view, 7> kAreaMenu = {
-    "1: Huvud \n", "2: Vänster arm \n", "3: Höger arm \n", "4: Bröstkorg \n",
-    "5: Buk \n",   "6: Vänster ben \n", "7: Höger ben \n",
+// The prompt of `question` before its menu lines, in pieces. The armour question names `named`,
+// the struck sub-area, or says that it is not known yet.
+struct PromptPieces {
+  std::array<std::string_view, 3> pieces{};
+  std::size_t count = 0;
 };
-// Each line of the area menu names its body area as the rules do: "N: <name> \n".
-constexpr bool areaMenuNamesTheBodyAreas() {
-  for (BodyArea area = body::kFirst; area <= body::kLast; ++area) {
-    const std::string_view line = kAreaMenu[std::size_t(area - 1)];
-    if (line.size() < 5 || line[0] != char('0' + area) || line.substr(1, 2) != ": " ||
-        line.substr(3, line.size() - 5) != bodyAreaName(area) || !line.ends_with(" \n")) {
-      return false;
-    }
+PromptPieces promptOf(const HitQuestion& question, std::optional<SubArea> named) {
+  PromptPieces prompt;
+  if (!question.afterSubArea.empty() && named) {
+    prompt.pieces = {question.prompt, subAreaName(*named), question.afterSubArea};
+    prompt.count = 3;
+  } else if (!question.unlocated.empty()) {
+    prompt.pieces[prompt.count++] = question.unlocated;
+  } else if (!question.prompt.empty()) {
+    prompt.pieces[prompt.count++] = question.prompt;
   }
-  return true;
-}
-static_assert(areaMenuNamesTheBodyAreas());
-constexpr std::array<std::string_view, 2> kAimPointsMenu = {"1: Utan målpunkter.\n", "2: Med målpunkter.\n"};
-constexpr std::array<std::string_view, 2> kQuickAttackMenu = {"1. Använder inte kvickt anfall eller liknande.\n",
-                                                              "2. Använder kvickt anfall eller liknande.\n"};
-
-// The location menu's answer leads to a roll or to the sub-area; an answer it does not know is
-// the sub-area itself.
-bool askLocation(Dialogue& dialogue, LocationAnswer& location) {
-  std::int32_t answer = 0;
-  if (!dialogue.ask(kLocationMenu, answer)) return false;
-  switch (answer) {
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-      location = {
-          .rolled = true, .rollMode = answer - 1, .typedArea = std::nullopt, .subArea = 0, .menuAnswer = answer};
-      return askBodyArea(dialogue, answer == 4, location.typedArea);
-    case 5:
-      location = {.rolled = false, .rollMode = 0, .typedArea = std::nullopt, .subArea = 0, .menuAnswer = answer};
-      return dialogue.ask({"Skriv in delområde: "}, location.subArea);
-    default:
-      location = {.rolled = false, .rollMode = 0, .typedArea = std::nullopt, .subArea = answer, .menuAnswer = answer};
-      return true;
-  }
+  return prompt;
 }
 
-// The armour answer leads to the absorption; an answer it does not know is the absorption.
-// The question names the struck sub-area, or, where a simulation rolls it for every hit, says so.
-// The answer goes into `answer`, what it leads to into `absorption`.
-bool askAbsorption(Dialogue& dialogue, std::optional<SubArea> struck, std::int32_t& answer,
-                   std::int32_t& absorption) {
-  Console& console = dialogue.console();
-  const bool answered =
-      struck ? dialogue.ask({"Finns det någon rustning på område ", subAreaName(*struck), "?\n", "1: Ja\n", "2: Nej\n"},
-                            answer)
-             : dialogue.ask({"Finns det någon rustning på området? Det slumpas för varje träff.\n", "1: Ja\n",
-                             "2: Nej\n"},
-                            answer);
-  if (!answered) return false;
-  console.clearScreen();
-  absorption = answer == 2 ? 0 : answer;
-  if (answer == 1 && !dialogue.ask({"Absorbering: "}, absorption)) return false;
-  console.clearScreen();
-  return true;
+// The prompt of `question` and its menu lines, pieces printed in turn.
+template <typename Asker>
+bool askQuestion(Asker& dialogue, const HitQuestion& question, std::optional<SubArea> named, std::int32_t& answer) {
+  std::array<std::string_view, 3 + kLocationMenu.size() + kAreaMenu.size()> pieces{};
+  const PromptPieces prompt = promptOf(question, named);
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < prompt.count; ++i) pieces[count++] = prompt.pieces[i];
+  for (std::string_view line : question.menu) pieces[count++] = line;
+  return dialogue.ask(std::span<const std::string_view>(pieces.data(), count), answer);
 }
 
-// The typed damage; at 0 or below the dice count and the modifier are asked too.
-bool askDamage(Dialogue& dialogue, DamageAnswer& damage) {
-  std::int32_t typed = 0;
-  if (!dialogue.ask({"Skriv in din skada (0 = slump): "}, typed)) return false;
-  damage = {.typed = typed, .diceCount = 0, .modifier = 0};
-  if (typed > 0) return true;
-  return dialogue.ask({"Skriv in antalet tärningar : "}, damage.diceCount) &&
-         dialogue.ask({"Skriv in modifiering : "}, damage.modifier);
-}
+// The screen cleared where the dialogue clears it: at the console as its terminal does, for given
+// answers not at all, as on a pipe.
+void clearScreen(Dialogue& dialogue) { dialogue.console().clearScreen(); }
+void clearScreen(GivenAnswers&) {}
 
-// The aim-points answer leads to the wound die; an answer it does not know is the wound die.
-bool askWoundDie(Dialogue& dialogue, std::int32_t& answer, std::int32_t& woundDie) {
-  if (!dialogue.ask(kAimPointsMenu, answer)) return false;
-  woundDie = answer == 1 ? 10 : answer == 2 ? 6 : answer;
-  return true;
-}
-
-// The draws of a single consultation, made as the answers call for them.
+// The draws of a single consultation, made as the answers call for them. The location is kept in
+// the hit as soon as it is known, so that a dialogue that ends at the armour question has it; a
+// location already known is taken as it is.
 struct DrawAsAsked {
   Chance& chance;
-  HitLocation location;
+  HitLocation& location;
+  const HitLocation* known;
   DamageRoll rolledDamage;
 
   // The sub-area the armour question names: the struck one.
   bool located(const HitAnswers& answers, std::optional<SubArea>& named) {
-    location = locateHit(chance, answers);
+    location = known != nullptr ? *known : locateHit(chance, answers);
     named = location.subArea;
     return !chance.stopped();
   }
@@ -132,58 +83,89 @@ struct DrawEachTime {
   bool damageAnswered(const HitAnswers&) { return true; }
 };
 
-template <typename Draws>
-bool askHitWith(Dialogue& dialogue, Draws& draws, HitAnswers& answers, const KnownDefender* known = nullptr) {
-  Console& console = dialogue.console();
-
-  if (!dialogue.ask(kDamageTypeMenu, answers.damageType)) return false;
-  console.clearScreen();
-
-  const DamageType* type = damageTypeNumbered(answers.damageType);
-  if (type != nullptr && type->asksLethal) {
-    if (!dialogue.ask(kLethalMenu, answers.lethalChoice)) return false;
-    console.clearScreen();
-  }
-
-  if (!askLocation(dialogue, answers.location)) return false;
-  std::optional<SubArea> named;
-  if (!draws.located(answers, named)) return false;
-  console.clearScreen();
-
-  const std::optional<std::int32_t> stored =
-      known != nullptr && named && isSubArea(*named) ? known->absorption[std::size_t(bodyAreaOf(*named) - 1)]
-                                                     : std::nullopt;
-  if (stored) {  // as if the game master had answered yes and typed it
-    answers.armourAnswer = 1;
-    answers.absorption = *stored;
-  } else if (!askAbsorption(dialogue, named, answers.armourAnswer, answers.absorption)) {
-    return false;
-  }
-  if (!askDamage(dialogue, answers.damage) || !draws.damageAnswered(answers)) return false;
-  if (!askWoundDie(dialogue, answers.aimPointsAnswer, answers.woundDie)) return false;
-  console.clearScreen();
-
-  if (!dialogue.ask(kQuickAttackMenu, answers.quickAttackChoice)) return false;
-  console.clearScreen();
-
+// Walks the table of questions, asking each one the answers so far ask but those `known`
+// answers, with the screen cleared between them where the console's dialogue clears it, and the
+// draws of `draws` made once the location and once the damage are answered.
+template <typename Asker, typename Draws>
+bool askHitWith(Asker& dialogue, Draws& draws, HitAnswers& answers, const KnownDefender* known = nullptr) {
+  TypedAnswers typed{};
+  bool knownArmour = false;
   if (known != nullptr) {
-    answers.strength = known->strength;
-    answers.toughness = known->toughness;
-  } else if (!dialogue.ask({"Försvararens styrka: "}, answers.strength) ||
-      !dialogue.ask({"Försvararens tålighet: "}, answers.toughness)) {
-    return false;
+    typed[std::size_t(HitQuestionId::strength)] = known->strength;
+    typed[std::size_t(HitQuestionId::toughness)] = known->toughness;
   }
-  console.clearScreen();
-  console.clearScreen();
+  std::optional<SubArea> named;
+  for (const HitQuestion& question : kHitQuestions) {
+    const HitQuestionId id = question.id;
+    const bool answeredBefore =
+        id == HitQuestionId::strength || id == HitQuestionId::toughness
+            ? known != nullptr
+            : (id == HitQuestionId::armour || id == HitQuestionId::absorption) && knownArmour;
+    const bool asked = !answeredBefore && isAsked(question, typed);
+    if (asked && !askQuestion(dialogue, question, id == HitQuestionId::armour ? named : std::nullopt,
+                              typed[std::size_t(id)])) {
+      return false;
+    }
+    switch (id) {
+      case HitQuestionId::damageType:
+        clearScreen(dialogue);
+        break;
+      case HitQuestionId::lethal:
+        if (asked) clearScreen(dialogue);
+        break;
+      case HitQuestionId::location:  // a rolled location: the area menu or the roll on a screen of its own
+        if (const std::int32_t answer = typedAnswer(typed, id);
+            answer >= kFirstRolledLocation && answer <= kLocationOnTypedArea) {
+          clearScreen(dialogue);
+        }
+        break;
+      case HitQuestionId::subArea: {  // the location answered
+        answers = hitAnswersFrom(typed);
+        if (!draws.located(answers, named)) return false;
+        clearScreen(dialogue);
+        const std::optional<std::int32_t> stored =
+            known != nullptr && named && isSubArea(*named) ? known->absorption[std::size_t(bodyAreaOf(*named) - 1)]
+                                                           : std::nullopt;
+        if (stored) {  // as if the game master had answered yes and typed it
+          knownArmour = true;
+          typed[std::size_t(HitQuestionId::armour)] = 1;
+          typed[std::size_t(HitQuestionId::absorption)] = *stored;
+        }
+        break;
+      }
+      case HitQuestionId::armour:
+      case HitQuestionId::absorption:
+        if (!knownArmour) clearScreen(dialogue);
+        break;
+      case HitQuestionId::modifier:  // the damage answered
+        answers = hitAnswersFrom(typed);
+        if (!draws.damageAnswered(answers)) return false;
+        break;
+      case HitQuestionId::aimPoints:
+      case HitQuestionId::quickAttack:
+        clearScreen(dialogue);
+        break;
+      case HitQuestionId::toughness:
+        clearScreen(dialogue);
+        clearScreen(dialogue);
+        break;
+      case HitQuestionId::area:
+      case HitQuestionId::damage:
+      case HitQuestionId::diceCount:
+      case HitQuestionId::strength:
+        break;
+    }
+  }
+  answers = hitAnswersFrom(typed);
   return true;
 }
 
-bool askAndDraw(Dialogue& dialogue, Chance& chance, ConsultedHit& hit, const KnownDefender* known) {
-  DrawAsAsked draws{.chance = chance, .location = {}, .rolledDamage = {}};
+template <typename Asker>
+bool askAndDraw(Asker& dialogue, Chance& chance, LocatedHit& hit, const KnownDefender* known,
+                const HitLocation* located = nullptr) {
+  DrawAsAsked draws{.chance = chance, .location = hit.location, .known = located, .rolledDamage = {}};
   if (!askHitWith(dialogue, draws, hit.answers, known)) return false;
-  hit.location = draws.location;
-  hit.damageDiceSum = draws.rolledDamage.diceSum;
-  hit.totalDamage = afterQuickAttack(draws.rolledDamage.damage, hit.answers.quickAttackChoice);
+  hit.damage = draws.rolledDamage;
   return true;
 }
 
@@ -194,22 +176,46 @@ bool askBodyArea(Dialogue& dialogue, bool askArea, std::optional<BodyArea>& type
   typedArea.reset();
   if (!askArea) return true;
   BodyArea area = 0;
-  if (!dialogue.ask(kAreaMenu, area)) return false;
+  if (!askQuestion(dialogue, hitQuestion(HitQuestionId::area), std::nullopt, area)) return false;
   typedArea = area;
   return true;
 }
 
-bool askAndDrawHit(Dialogue& dialogue, Chance& chance, ConsultedHit& hit) {
+bool askAndDrawHit(Dialogue& dialogue, Chance& chance, LocatedHit& hit) {
   return askAndDraw(dialogue, chance, hit, nullptr);
 }
 
-bool askAndDrawHit(Dialogue& dialogue, Chance& chance, ConsultedHit& hit, const KnownDefender& known) {
+bool askAndDrawHit(Dialogue& dialogue, Chance& chance, LocatedHit& hit, const KnownDefender& known) {
   return askAndDraw(dialogue, chance, hit, &known);
 }
 
 bool askHitToDrawEachTime(Dialogue& dialogue, HitAnswers& answers) {
   DrawEachTime draws;
   return askHitWith(dialogue, draws, answers);
+}
+
+bool GivenAnswers::ask(std::span<const std::string_view> prompt, std::int32_t& answer) {
+  for (std::string_view piece : prompt) out_.text(piece);
+  if (answers_.empty()) return false;
+  answer = answers_.front();
+  answers_ = answers_.subspan(1);
+  return true;
+}
+
+bool askAndDrawHit(GivenAnswers& given, Chance& chance, LocatedHit& hit, const HitLocation* located) {
+  return askAndDraw(given, chance, hit, nullptr, located);
+}
+
+bool askHitToDrawEachTime(GivenAnswers& given, HitAnswers& answers) {
+  DrawEachTime draws;
+  return askHitWith(given, draws, answers);
+}
+
+std::string armourQuestion(std::optional<SubArea> struck) {
+  const PromptPieces prompt = promptOf(hitQuestion(HitQuestionId::armour), struck);
+  std::string question;
+  for (std::size_t i = 0; i < prompt.count; ++i) question.append(prompt.pieces[i]);
+  return question;
 }
 
 }  // namespace skada

@@ -16,7 +16,7 @@ void appendNumber(std::string& text, std::int64_t number) {
 
 }  // namespace
 
-void ManualChance::beginPrompt(std::string_view dice, std::int64_t count, std::string_view purpose) {
+void OwnDice::beginPrompt(std::string_view dice, std::int64_t count, std::string_view purpose) {
   prompt_.assign("Slå ");
   prompt_.append(dice);
   appendNumber(prompt_, count);
@@ -25,20 +25,20 @@ void ManualChance::beginPrompt(std::string_view dice, std::int64_t count, std::s
   prompt_.append(purpose);
 }
 
-std::int64_t ManualChance::answerBetween(std::int64_t lowest, std::int64_t highest, std::string_view outsideNotice) {
-  std::int64_t answer = lowest;
-  if (!stopped() && !dialogue_.askBetween(prompt_, lowest, highest, answer, outsideNotice)) stop();
-  return answer;
+std::int64_t OwnDice::answerBetween(std::int64_t lowest, std::int64_t highest, std::string_view outsideNotice) {
+  std::int64_t given = lowest;
+  if (!stopped() && !answer(prompt_, lowest, highest, outsideNotice, given)) stop();
+  return given;
 }
 
-int ManualChance::tenSided(std::string_view purpose) {
+int OwnDice::tenSided(std::string_view purpose) {
   if (stopped()) return 0;
   beginPrompt("T", 10, purpose);
   prompt_.append(": ");
   return int(answerBetween(1, 10) % 10);
 }
 
-int ManualChance::woundRoll(std::int32_t woundDie, WoundRollNumber which) {
+int OwnDice::woundRoll(std::int32_t woundDie, WoundRollNumber which) {
   if (stopped()) return 1;
   // A negative die d rolls 1 to -d, as the drawn roll does.
   const std::int64_t sides = woundDie < 0 ? -std::int64_t(woundDie) : std::int64_t(woundDie);
@@ -52,7 +52,7 @@ int ManualChance::woundRoll(std::int32_t woundDie, WoundRollNumber which) {
   return int(answerBetween(1, highest));
 }
 
-std::int64_t ManualChance::openDice(std::int64_t count, std::string_view purpose) {
+std::int64_t OwnDice::openDice(std::int64_t count, std::string_view purpose) {
   if (count <= 0 || stopped()) return 0;  // no dice, nothing to roll
   beginPrompt("OB", count, purpose);
   prompt_.append(": ");

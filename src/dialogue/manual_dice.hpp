@@ -12,10 +12,11 @@
 
 namespace skada {
 
-class ManualChance final : public Chance {
+// The game master's own dice, whoever asks them: each roll's prompt in the game's dice notation
+// and its range. Where the answer comes from is the asker's; when none comes the source stops,
+// and asks nothing more.
+class OwnDice : public Chance {
  public:
-  explicit ManualChance(Console& console) : dialogue_(console) {}
-
   void beginLocation() override {}  // nothing is rolled until a draw decides something
   int areaDraw() override { return tenSided("träffområde"); }
   int subAreaDraw() override { return tenSided("delområde"); }
@@ -23,20 +24,38 @@ class ManualChance final : public Chance {
   int organDraw() override { return tenSided("organ"); }
   std::int64_t openDice(std::int64_t count, std::string_view purpose) override;
 
+ protected:
+  // The answer to `prompt`, from `lowest` to `highest` (one outside them is the asker's to refuse
+  // with `outsideNotice`); false when no answer comes.
+  virtual bool answer(std::string_view prompt, std::int64_t lowest, std::int64_t highest,
+                      std::string_view outsideNotice, std::int64_t& answer) = 0;
+
  private:
   // A T10 read as a draw: faces 1 to 9 are themselves, the ten is draw 0.
   int tenSided(std::string_view purpose);
   // Starts the prompt "Slå <dice> för <purpose>" in prompt_; the caller adds the rest.
   void beginPrompt(std::string_view dice, std::int64_t count, std::string_view purpose);
-  // The answer to prompt_ from `lowest` to `highest`, an answer outside them refused with
-  // `outsideNotice`; at the end of input the source stops and the answer is `lowest`, which
-  // nothing reads.
+  // The answer to prompt_ from `lowest` to `highest`; when none comes the source stops and the
+  // answer is `lowest`, which nothing reads.
   std::int64_t answerBetween(std::int64_t lowest, std::int64_t highest,
                              std::string_view outsideNotice = kNotANumberNotice);
 
-  Dialogue dialogue_;
   std::string prompt_;
   std::string outsideNotice_;
+};
+
+// Own dice asked at the console.
+class ManualChance final : public OwnDice {
+ public:
+  explicit ManualChance(Console& console) : dialogue_(console) {}
+
+ private:
+  bool answer(std::string_view prompt, std::int64_t lowest, std::int64_t highest, std::string_view outsideNotice,
+              std::int64_t& answer) override {
+    return dialogue_.askBetween(prompt, lowest, highest, answer, outsideNotice);
+  }
+
+  Dialogue dialogue_;
 };
 
 }  // namespace skada

@@ -1,6 +1,7 @@
 #include "listeners/console_hit_report.hpp"
 
 #include "listeners/tally_labels.hpp"
+#include "rules/knockback.hpp"
 #include "rules/organs.hpp"
 #include "rules/sub_areas.hpp"
 
@@ -46,19 +47,16 @@ void ConsoleHitReport::tallied(const WoundTally& tally) {
 }
 
 void ConsoleHitReport::knockedBack(const Knockback& knockback) {
-  switch (knockback.kind) {
-    case KnockbackKind::thrown:
-      out_.text("Försvararen flyger bak ");
-      out_.number(knockback.metres);
-      out_.text("m. Och faller till marken.\n");
-      break;
-    case KnockbackKind::pushed:
-      out_.text("Försvararen knuffas tillbaka ");
-      out_.number(knockback.metres);
-      out_.text("m. I öppningsavstånd.\n");
-      break;
-    case KnockbackKind::none:
-      break;
+  if (knockback.kind != KnockbackKind::none) {
+    const KnockbackWords words = knockbackWords(knockback.kind);
+    out_.text(kKnockedBackWho);
+    out_.text(" ");
+    out_.text(words.moves);
+    out_.text(" ");
+    out_.number(knockback.metres);
+    out_.text("m. ");
+    out_.text(words.then);
+    out_.text("\n");
   }
   out_.text("Kom ihåg utmattning! \n");  // the last line of every report
 }

@@ -56,28 +56,4 @@ class FightNotes final : public HitReport {
   std::int64_t facesAbove_ = 0;
 };
 
-// Tells a hit to each of its listeners in turn.
-class BothReports final : public HitReport {
- public:
-  BothReports(HitReport& first, HitReport& second) : first_(first), second_(second) {}
-  void struck(const StruckHit& hit) override { first_.struck(hit), second_.struck(hit); }
-  void woundRolled(const WoundRoll& roll) override { first_.woundRolled(roll), second_.woundRolled(roll); }
-  void teethCounted(const WoundRoll& roll, std::int64_t teeth) override {
-    first_.teethCounted(roll, teeth), second_.teethCounted(roll, teeth);
-  }
-  void boneChecked(const BoneCheckResult& check) override { first_.boneChecked(check), second_.boneChecked(check); }
-  void organStruck(int organ) override { first_.organStruck(organ), second_.organStruck(organ); }
-  void severingChecked(const SeveringResult& severing) override {
-    first_.severingChecked(severing), second_.severingChecked(severing);
-  }
-  void tallied(const WoundTally& tally) override { first_.tallied(tally), second_.tallied(tally); }
-  void knockedBack(const Knockback& knockback) override {
-    first_.knockedBack(knockback), second_.knockedBack(knockback);
-  }
-
- private:
-  HitReport& first_;
-  HitReport& second_;
-};
-
 }  // namespace skada

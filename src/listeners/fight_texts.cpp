@@ -1,6 +1,7 @@
 #include "listeners/fight_texts.hpp"
 
 #include "console/columns.hpp"
+#include "rules/knockback.hpp"
 #include "rules/sub_areas.hpp"
 
 namespace skada {
@@ -10,9 +11,8 @@ std::string tallyLine(const WoundTally& tally) {
 }
 
 std::string knockbackText(int kind, std::int64_t metres) {
-  if (kind == 1) return "flyger bak " + std::to_string(metres) + "m";
-  if (kind == 2) return "knuffas tillbaka " + std::to_string(metres) + "m";
-  return "ingen knuff";
+  if (kind != int(KnockbackKind::thrown) && kind != int(KnockbackKind::pushed)) return "ingen knuff";
+  return std::string(knockbackWords(KnockbackKind(kind)).moves) + " " + std::to_string(metres) + "m";
 }
 
 std::string hitNumbers(const std::vector<std::int64_t>& hits, std::size_t mostListed) {

@@ -16,6 +16,9 @@
 
 namespace skada {
 
+// The most hits one simulation resolves (--simulate, the module's odds).
+inline constexpr std::uint64_t kMostSimulatedHits = 100000000;
+
 // How often each whole number came up, for exact means and percentiles: small values are counted
 // in a fixed table, the rest in a map that grows with the number of distinct ones, not of hits.
 class ValueCounts {

@@ -12,13 +12,13 @@ namespace skada {
 
 namespace {
 
-ConsultationEnd recordJson(Console& console, Chance& chance, const ConsultedHit& hit, JsonResult json) {
+ConsultationEnd recordJson(Console& console, Chance& chance, const LocatedHit& hit, JsonResult json) {
   console.out.flush();  // the dialogue's last clearing
   const HitRecordHead head{
-      .answers = &hit.answers, .location = hit.location, .damageDiceSum = hit.damageDiceSum, .seed = json.seed};
+      .answers = &hit.answers, .location = hit.location, .damageDiceSum = hit.damage.diceSum, .seed = json.seed};
   if (json.seed) {  // drawn dice, which never run dry: streamed as the hit happens
     JsonHitRecord record(*json.out, head);
-    resolveStruckHit(chance, record, hit.answers, hit.location.subArea, hit.totalDamage);
+    resolveLocatedHit(chance, record, hit);
     json.out->flush();
     return ConsultationEnd::done;
   }
@@ -27,7 +27,7 @@ ConsultationEnd recordJson(Console& console, Chance& chance, const ConsultedHit&
   {
     const auto buffered = std::make_unique<Output>(whole);
     JsonHitRecord record(*buffered, head);
-    if (resolveStruckHit(chance, record, hit.answers, hit.location.subArea, hit.totalDamage) == HitEnd::stopped) {
+    if (resolveLocatedHit(chance, record, hit) == HitEnd::stopped) {
       return ConsultationEnd::inputEnded;
     }
   }
@@ -40,11 +40,11 @@ ConsultationEnd recordJson(Console& console, Chance& chance, const ConsultedHit&
 
 ConsultationEnd runConsultation(Console& console, Chance& chance, JsonResult json) {
   Dialogue dialogue(console);
-  ConsultedHit hit;
+  LocatedHit hit;
   if (!askAndDrawHit(dialogue, chance, hit)) return ConsultationEnd::inputEnded;
   if (json.out != nullptr) return recordJson(console, chance, hit, json);
   ConsoleHitReport report(console.out);
-  if (resolveStruckHit(chance, report, hit.answers, hit.location.subArea, hit.totalDamage) == HitEnd::stopped) {
+  if (resolveLocatedHit(chance, report, hit) == HitEnd::stopped) {
     return ConsultationEnd::inputEnded;
   }
   console.out.flush();

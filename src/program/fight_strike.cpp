@@ -9,6 +9,7 @@
 #include "dialogue/hit_questions.hpp"
 #include "listeners/console_hit_report.hpp"
 #include "listeners/fight_notes.hpp"
+#include "listeners/hit_listeners.hpp"
 #include "listeners/json_hit_record.hpp"
 #include "rules/resolve_hit.hpp"
 
@@ -38,10 +39,10 @@ bool strikeHit(Dialogue& dialogue, Chance& chance, RandomSource* random, const C
   Console& console = dialogue.console();
   KnownDefender known{.strength = c.strength, .toughness = c.toughness, .absorption = c.absorption};
   const std::optional<std::uint32_t> seed = random != nullptr ? std::optional(random->state()) : std::nullopt;
-  ConsultedHit hit;
+  LocatedHit hit;
   if (!askAndDrawHit(dialogue, chance, hit, known)) return false;
   const HitRecordHead head{
-      .answers = &hit.answers, .location = hit.location, .damageDiceSum = hit.damageDiceSum, .seed = seed};
+      .answers = &hit.answers, .location = hit.location, .damageDiceSum = hit.damage.diceSum, .seed = seed};
   CappedSink recordText;
   FightNotes notes;
   HitEnd end = HitEnd::done;
@@ -49,9 +50,8 @@ bool strikeHit(Dialogue& dialogue, Chance& chance, RandomSource* random, const C
     const auto recordOut = std::make_unique<Output>(recordText);
     JsonHitRecord record(*recordOut, head);
     ConsoleHitReport report(console.out);
-    BothReports kept(record, notes);
-    BothReports all(report, kept);
-    end = resolveStruckHit(chance, all, hit.answers, hit.location.subArea, hit.totalDamage);
+    HitListeners all(report, record, notes);
+    end = resolveLocatedHit(chance, all, hit);
   }
   if (end == HitEnd::stopped) return false;
   saved = NewHit{.combatant = c.id,

@@ -6,12 +6,11 @@
 
 #include "console/console.hpp"
 #include "console/output.hpp"
+#include "listeners/hit_statistics.hpp"
 #include "program/consultation.hpp"
 #include "rules/chance.hpp"
 
 namespace skada {
-
-inline constexpr std::uint64_t kMostSimulatedHits = 100000000;
 
 // What the simulation needs to know of the clock and where a progress line may go; without a
 // progress sink (standard error not a terminal) no progress is shown.

@@ -23,6 +23,8 @@ struct WoundRollNumber {
   std::int64_t of = 1;
 };
 
+class GeneratorRolls;
+
 class Chance {
  public:
   virtual ~Chance() = default;
@@ -44,14 +46,22 @@ class Chance {
   // a bone check such as "Benpipa".
   virtual std::int64_t openDice(std::int64_t count, std::string_view purpose) = 0;
 
+  // The generator's own rolls where every roll comes from it unchanged, so that the resolver
+  // makes a long run of wound rolls inline; null for any other source. A pointer read rather
+  // than a virtual call: a simulated hit asks for it once.
+  GeneratorRolls* generatorRolls() const { return generatorRolls_; }
+
   // Whether the source has run dry: the game master's input ended while a roll was asked for.
   // The value of that roll and of every later one means nothing, and the hit stops there.
   bool stopped() const { return stopped_; }
 
  protected:
   void stop() { stopped_ = true; }
+  // For a source whose every roll is the generator's: `rolls`, which outlive it.
+  void rollsFrom(GeneratorRolls& rolls) { generatorRolls_ = &rolls; }
 
  private:
+  GeneratorRolls* generatorRolls_ = nullptr;
   bool stopped_ = false;
 };
 

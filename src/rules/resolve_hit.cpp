@@ -18,29 +18,44 @@ DamageRoll rollDamage(Chance& chance, const DamageAnswer& damage) {
   return {.damage = damage.typed + sum + damage.modifier, .diceSum = sum};
 }
 
-HitEnd resolveStruckHit(Chance& chance, HitReport& report, const HitAnswers& answers, SubArea subArea,
-                        std::int64_t totalDamage) {
+namespace {
+
+template <typename Source>
+HitEnd resolveLocatedFrom(Source& chance, HitReport& report, const HitAnswers& answers, SubArea subArea,
+                          const DamageRoll& damage) {
+  const std::int64_t totalDamage = totalDamageOf(answers, damage);
   const std::int64_t reduced = reducedDamage(totalDamage, answers.absorption);
-  report.struck({.subArea = subArea, .totalDamage = totalDamage, .reducedDamage = reduced});
+  const StruckHit struck{.subArea = subArea, .totalDamage = totalDamage, .reducedDamage = reduced};
+  report.struck(struck);
   if (const DamageType* type = damageTypeNumbered(answers.damageType)) {
-    const WoundedHit wounded{.subArea = subArea,
-                             .reducedDamage = reduced,
-                             .woundDie = answers.woundDie,
-                             .strength = answers.strength,
-                             .lethalChoice = answers.lethalChoice};
-    if (resolveWounds(chance, report, *type, wounded) == HitEnd::stopped) return HitEnd::stopped;
+    if (resolveWounds(chance, report, *type, struck, answers) == HitEnd::stopped) return HitEnd::stopped;
   }
   report.knockedBack(knockback(totalDamage, answers.strength, answers.toughness));
   return HitEnd::done;
 }
 
-HitEnd resolveHit(Chance& chance, HitReport& report, const HitAnswers& answers) {
+template <typename Source>
+HitEnd resolveFrom(Source& chance, HitReport& report, const HitAnswers& answers) {
   const SubArea subArea = locateHit(chance, answers).subArea;
   if (chance.stopped()) return HitEnd::stopped;
-  const std::int64_t totalDamage =
-      afterQuickAttack(rollDamage(chance, answers.damage).damage, answers.quickAttackChoice);
+  const DamageRoll damage = rollDamage(chance, answers.damage);
   if (chance.stopped()) return HitEnd::stopped;
-  return resolveStruckHit(chance, report, answers, subArea, totalDamage);
+  return resolveLocatedFrom(chance, report, answers, subArea, damage);
+}
+
+}  // namespace
+
+HitEnd resolveLocatedHit(Chance& chance, HitReport& report, const HitAnswers& answers, SubArea subArea,
+                         const DamageRoll& damage) {
+  return resolveLocatedFrom(chance, report, answers, subArea, damage);
+}
+
+HitEnd resolveHit(Chance& chance, HitReport& report, const HitAnswers& answers) {
+  return resolveFrom(chance, report, answers);
+}
+
+HitEnd resolveHit(DrawnChance& chance, HitReport& report, const HitAnswers& answers) {
+  return resolveFrom(chance, report, answers);
 }
 
 }  // namespace skada

@@ -3,26 +3,20 @@
 #include <array>
 #include <bit>
 #include <span>
-#include <typeinfo>
 
 #include "rules/drawn_chance.hpp"
+#include "rules/generator_rolls.hpp"
 #include "rules/tally.hpp"
 
 namespace skada {
 
 namespace {
 
-struct Hit {
-  SubArea subArea;
-  std::int64_t reducedDamage;
-  std::int64_t unit;
-  std::int32_t strength;
-};
-
 // Runs the action of a row that draws, telling what it drew; its amounts are added once all rolls
 // are made.
 template <typename Source>
-HitEnd carryOut(Source& chance, HitReport& report, const WoundRoll& roll, const Hit& hit) {
+HitEnd carryOut(Source& chance, HitReport& report, const WoundRoll& roll, const StruckHit& struck, std::int64_t unit,
+                std::int32_t strength) {
   const WoundRow& row = *roll.row;
   switch (row.action) {
     case RowAction::none:
@@ -36,11 +30,11 @@ HitEnd carryOut(Source& chance, HitReport& report, const WoundRoll& roll, const 
     }
     case RowAction::boneCheck: {
       const BoneCheck& check = *row.check;
-      const std::int64_t dice = hit.unit + check.extraDice - (check.oneFewerOnLegs && isLeg(hit.subArea) ? 1 : 0);
+      const std::int64_t dice = unit + check.extraDice - (check.oneFewerOnLegs && isLeg(struck.subArea) ? 1 : 0);
       const std::int64_t sum = chance.openDice(dice, check.name());
       if (chance.stopped()) return HitEnd::stopped;
       // A sum equal to the strength holds.
-      report.boneChecked({.check = &check, .dice = dice, .sum = sum, .broken = sum > hit.strength});
+      report.boneChecked({.check = &check, .dice = dice, .sum = sum, .broken = sum > strength});
       break;
     }
     case RowAction::organRoll: {
@@ -59,18 +53,18 @@ HitEnd carryOut(Source& chance, HitReport& report, const WoundRoll& roll, const 
 // each row r that came up; only those entries of `cameUp` are set.
 template <typename Int>
 WoundTally tallyOf(const UnitAmounts& base, const WoundTable& table, std::span<const std::int64_t, kWoundRows> cameUp,
-                   std::uint32_t rowsUp, const Hit& hit, const SeverRule* severed) {
-  Int trauma = Int(base.trauma) * hit.unit;
-  Int pain = Int(base.pain) * hit.unit;
-  Int bleedRate = Int(base.bleedRate) * hit.unit;
+                   std::uint32_t rowsUp, std::int64_t unit, std::int64_t reducedDamage, const SeverRule* severed) {
+  Int trauma = Int(base.trauma) * unit;
+  Int pain = Int(base.pain) * unit;
+  Int bleedRate = Int(base.bleedRate) * unit;
   // Most hits roll only a few rows: visit those, found without a branch on each row.
   for (; rowsUp != 0; rowsUp &= rowsUp - 1) {
     const auto row = std::size_t(std::countr_zero(rowsUp));
-    const Int units = Int(hit.unit) * cameUp[row];
+    const Int units = Int(unit) * cameUp[row];
     trauma += Int(table[row].perUnit.trauma) * units;
     pain += Int(table[row].perUnit.pain) * units;
     bleedRate += Int(table[row].perUnit.bleedRate) * units;
-    bleedRate += Int(table[row].bleedPerReducedDamage) * hit.reducedDamage * cameUp[row];
+    bleedRate += Int(table[row].bleedPerReducedDamage) * reducedDamage * cameUp[row];
   }
   if (severed != nullptr) {
     trauma += severed->trauma;
@@ -92,18 +86,21 @@ constexpr bool sumsFitIn64Bits(std::int64_t reducedDamage) {
 // The wound stage with its chance elements from `Source`: the seam, or the generator called
 // directly.
 template <typename Source>
-HitEnd resolveWoundsFrom(Source& chance, HitReport& report, const DamageType& type, const WoundedHit& wounded) {
-  const std::optional<WoundRegion> region = woundRegion(wounded.subArea);
+HitEnd resolveWoundsFrom(Source& chance, HitReport& report, const DamageType& type, const StruckHit& struck,
+                         const HitAnswers& answers) {
+  const std::optional<WoundRegion> region = woundRegion(struck.subArea);
   if (!region) {  // no sub-area of the body: no rolls, no severing, nothing but an empty tally
     report.tallied({});
     return HitEnd::done;
   }
   const DamageTypeWounds& wounds = *type.wounds;
-  const Hit hit{wounded.subArea, wounded.reducedDamage, woundUnit(wounded.reducedDamage), wounded.strength};
+  const std::int64_t reducedDamage = struck.reducedDamage;
+  const std::int64_t unit = woundUnit(reducedDamage);
+  const std::int32_t strength = answers.strength;
   const WoundTable& table = wounds.tables[std::size_t(*region)];
   // A wound die of 0 has no roll to make: the hit gets no wound rolls.
-  const std::int32_t die = wounded.woundDie;
-  const std::int64_t rolls = die == 0 ? 0 : woundRolls(wounded.reducedDamage);
+  const std::int32_t die = answers.woundDie;
+  const std::int64_t rolls = die == 0 ? 0 : woundRolls(reducedDamage);
   // How often each row was rolled, set for the rows of `rowsUp` only: clearing the whole count
   // was a call to memset on every hit in WebAssembly.
   std::array<std::int64_t, kWoundRows> cameUp;
@@ -127,38 +124,43 @@ HitEnd resolveWoundsFrom(Source& chance, HitReport& report, const DamageType& ty
     }
     report.woundRolled(roll);
     if (roll.row != nullptr && roll.row->action != RowAction::none &&
-        carryOut(chance, report, roll, hit) == HitEnd::stopped) {
+        carryOut(chance, report, roll, struck, unit, strength) == HitEnd::stopped) {
       return HitEnd::stopped;
     }
   }
 
   const SeverRule* severed = nullptr;
   if (type.severs) {
-    const SeverRule& rule = (*wounds.severing)[std::size_t(hit.subArea)];
-    const std::int64_t dice = severDice(hit.reducedDamage, wounded.lethalChoice) - rule.diceReduction;
+    const SeverRule& rule = (*wounds.severing)[std::size_t(struck.subArea)];
+    const std::int64_t dice = severDice(reducedDamage, answers.lethalChoice) - rule.diceReduction;
     const std::int64_t sum = chance.openDice(dice, "avhuggning");
     if (chance.stopped()) return HitEnd::stopped;
     // A sum equal to the strength holds.
-    const bool cutOff = sum > hit.strength;
-    report.severingChecked({.subArea = hit.subArea, .dice = dice, .sum = sum, .severed = cutOff});
+    const bool cutOff = sum > strength;
+    report.severingChecked({.subArea = struck.subArea, .dice = dice, .sum = sum, .severed = cutOff});
     if (cutOff) severed = &rule;
   }
   // Every amount is added here, after all the calls out, so that the sums stay in registers.
-  const UnitAmounts& base = wounds.base[std::size_t(hit.subArea)];
-  report.tallied(sumsFitIn64Bits(hit.reducedDamage) ? tallyOf<std::int64_t>(base, table, cameUp, rowsUp, hit, severed)
-                                                    : tallyOf<WideInt>(base, table, cameUp, rowsUp, hit, severed));
+  const UnitAmounts& base = wounds.base[std::size_t(struck.subArea)];
+  report.tallied(sumsFitIn64Bits(reducedDamage)
+                     ? tallyOf<std::int64_t>(base, table, cameUp, rowsUp, unit, reducedDamage, severed)
+                     : tallyOf<WideInt>(base, table, cameUp, rowsUp, unit, reducedDamage, severed));
   return HitEnd::done;
 }
 
 }  // namespace
 
-HitEnd resolveWounds(Chance& chance, HitReport& report, const DamageType& type, const WoundedHit& wounded) {
+HitEnd resolveWounds(Chance& chance, HitReport& report, const DamageType& type, const StruckHit& struck,
+                     const HitAnswers& answers) {
   // A long hit is mostly wound rolls: the generator's are made inline, without the seam's call.
-  // (A type comparison rather than a dynamic_cast, which cost a simulated hit a twentieth.)
-  if (typeid(chance) == typeid(DrawnChance)) {
-    return resolveWoundsFrom(static_cast<DrawnChance&>(chance), report, type, wounded);
-  }
-  return resolveWoundsFrom(chance, report, type, wounded);
+  // (One virtual call a hit asks for them; a dynamic_cast cost a simulated hit a twentieth.)
+  if (GeneratorRolls* rolls = chance.generatorRolls()) return resolveWoundsFrom(*rolls, report, type, struck, answers);
+  return resolveWoundsFrom(chance, report, type, struck, answers);
+}
+
+HitEnd resolveWounds(DrawnChance& chance, HitReport& report, const DamageType& type, const StruckHit& struck,
+                     const HitAnswers& answers) {
+  return resolveWoundsFrom(*chance.generatorRolls(), report, type, struck, answers);
 }
 
 }  // namespace skada

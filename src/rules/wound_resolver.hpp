@@ -7,25 +7,26 @@
 
 #include "rules/chance.hpp"
 #include "rules/damage_types.hpp"
+#include "rules/hit_answers.hpp"
 #include "rules/hit_report.hpp"
 #include "rules/sub_areas.hpp"
 
 namespace skada {
 
+class DrawnChance;
+
 // How a hit's resolution ended: done, or stopped where the chance source ran dry.
 enum class HitEnd { done, stopped };
 
-// What the wound stage needs to know of a hit.
-struct WoundedHit {
-  SubArea subArea = 0;
-  std::int64_t reducedDamage = 0;
-  std::int32_t woundDie = 0;
-  std::int32_t strength = 0;
-  std::int32_t lethalChoice = 0;  // matters only where the type severs
-};
-
-// Resolves the wound stage of `hit` for damage type `type`, telling `report` as it goes.
-HitEnd resolveWounds(Chance& chance, HitReport& report, const DamageType& type, const WoundedHit& hit);
+// Resolves the wound stage of the hit `struck` (its sub-area and reduced damage) for damage type
+// `type`, with the wound die, the defender's strength and the lethal choice of `answers` (the
+// last matters only where the type severs), telling `report` as it goes.
+HitEnd resolveWounds(Chance& chance, HitReport& report, const DamageType& type, const StruckHit& struck,
+                     const HitAnswers& answers);
+// The same for a caller that knows its source is the generator: a path of its own, which the
+// WebAssembly module keeps apart from the seam's that waits for the game master's rolls.
+HitEnd resolveWounds(DrawnChance& chance, HitReport& report, const DamageType& type, const StruckHit& struck,
+                     const HitAnswers& answers);
 
 // Severing dice of a cut: R / 10, one more on a lethal attack (answer 2 only).
 constexpr std::int64_t severDice(std::int64_t reducedDamage, std::int32_t lethalChoice) {

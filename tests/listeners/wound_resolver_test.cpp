@@ -30,12 +30,12 @@ std::string report(const Hit& hit, ScriptedChance& chance, bool usesWholeScript 
     Output out(sink);
     ConsoleHitReport consoleReport(out);
     if (const DamageType* type = damageTypeNumbered(hit.damageType)) {
+      HitAnswers answers;
+      answers.woundDie = hit.woundDie;
+      answers.strength = hit.strength;
+      answers.lethalChoice = hit.lethalChoice;
       EXPECT_EQ(resolveWounds(chance, consoleReport, *type,
-                              {.subArea = hit.subArea,
-                               .reducedDamage = hit.reducedDamage,
-                               .woundDie = hit.woundDie,
-                               .strength = hit.strength,
-                               .lethalChoice = hit.lethalChoice}),
+                              {.subArea = hit.subArea, .totalDamage = 0, .reducedDamage = hit.reducedDamage}, answers),
                 HitEnd::done);
     }
   }

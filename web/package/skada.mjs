@@ -2,61 +2,6 @@
 // See README.md for the interface.
 import createSkadaCore from './skada-core.mjs';
 
-const kMostSimulatedHits = 100000000;
-const kLowest32 = -2147483648;
-const kHighest32 = 2147483647;
-
-// The questions of one hit in the console's order, each with the answers that ask it.
-const kQuestions = [
-  ['damageType', () => true],
-  ['lethal', (a) => a.damageType === 1],
-  ['location', () => true],
-  ['area', (a) => a.location === 4],
-  ['subArea', (a) => a.location === 5],
-  ['armour', () => true],
-  ['absorption', (a) => a.armour === 1],
-  ['damage', () => true],
-  ['diceCount', (a) => a.damage <= 0],
-  ['modifier', (a) => a.damage <= 0],
-  ['aimPoints', () => true],
-  ['quickAttack', () => true],
-  ['strength', () => true],
-  ['toughness', () => true],
-];
-
-// The answers as the console would have them typed: one decimal whole number a line, exactly the
-// questions they ask. Anything else is refused before the rules see it.
-function answerLines(answers) {
-  if (answers === null || typeof answers !== 'object') {
-    throw new TypeError('skada: the answers must be an object');
-  }
-  const known = new Set(kQuestions.map(([name]) => name));
-  for (const name of Object.keys(answers)) {
-    if (!known.has(name)) throw new TypeError(`skada: unknown answer '${name}'`);
-  }
-  let lines = '';
-  for (const [name, asked] of kQuestions) {
-    if (!asked(answers)) continue;
-    const value = answers[name];
-    if (value === undefined) throw new TypeError(`skada: missing answer '${name}'`);
-    if (typeof value !== 'number' || !Number.isInteger(value)) {
-      throw new TypeError(`skada: answer '${name}' must be a whole number, not ${JSON.stringify(value)}`);
-    }
-    if (value < kLowest32 || value > kHighest32) {
-      throw new RangeError(`skada: answer '${name}' is ${value}, outside ${kLowest32} to ${kHighest32}`);
-    }
-    lines += `${value}\n`;
-  }
-  return lines;
-}
-
-function checkedSeed(seed) {
-  if (typeof seed !== 'number' || !Number.isInteger(seed) || seed < 0 || seed > 4294967295) {
-    throw new RangeError(`skada: the seed must be a whole number from 0 to 4294967295, not ${JSON.stringify(seed)}`);
-  }
-  return seed;
-}
-
 // Dice notation of a prompt: "Slå OB3T6 för skadan: " is OB3T6.
 const kPrompt = /^Slå (\S+) för /;
 
@@ -95,96 +40,216 @@ export async function loadSkada(options = {}) {
   const wasmBinary = options.wasmBinary ?? (await wasmBinaryUnderNode());
   const core = await createSkadaCore({ ...options, ...(wasmBinary ? { wasmBinary } : {}) });
 
-  const withText = (text, use) => {
-    const size = core.lengthBytesUTF8(text) + 1;
-    const at = core._malloc(size);
-    try {
-      core.stringToUTF8(text, at, size);
-      return use(at);
-    } finally {
-      core._free(at);
-    }
-  };
-  const lastText = () => core.UTF8ToString(core._skada_text(), core._skada_text_size());
-  // The byte offsets the module gives, as offsets of the decoded text.
-  const bytesToText = (text, bytes) => new TextDecoder().decode(new TextEncoder().encode(text).subarray(0, bytes)).length;
-
+  // What a call of the module left, read and then let go.
   const kStatus = ['done', 'answersEnded', 'rollsEnded', 'answersLeft'];
-  function run(lines, rolls, ownDice, seed, json) {
-    const status = withText(lines, (answers) =>
-      withText(rolls, (typedRolls) => core._skada_resolve(answers, typedRolls, ownDice ? 1 : 0, seed, json ? 1 : 0)));
-    const text = lastText();
-    return {
-      status: kStatus[status],
-      text,
-      reportAt: bytesToText(text, core._skada_report_at()),
-      promptAt: bytesToText(text, core._skada_prompt_at()),
-      lowest: core._skada_roll_lowest(),
-      highest: core._skada_roll_highest(),
-      nextSeed: core._skada_next_seed() >>> 0, // an unsigned 32-bit state, which arrives as signed
-    };
-  }
-  function mustBeDone(outcome) {
-    // The answers are checked above against the questions they ask; this would be a fault here.
-    if (outcome.status !== 'done') throw new Error(`skada: the dialogue did not take the answers (${outcome.status})`);
-    return outcome;
-  }
-  function hitOf(lines, rolls, ownDice, seed, typed = []) {
-    const text = mustBeDone(run(lines, rolls, ownDice, seed, false));
-    const recordText = mustBeDone(run(lines, rolls, ownDice, seed, true)).text;
-    return {
-      transcript: text.text,
-      report: text.text.slice(text.reportAt),
-      recordText,
-      record: JSON.parse(recordText),
-      ...(ownDice ? withRollsTyped(text, typed) : { nextSeed: text.nextSeed }),
-    };
-  }
-  // The text as a terminal shows it: each roll typed after its prompt, then a line break.
-  function withRollsTyped({ text, reportAt }, typed) {
-    let shown = '';
-    let from = 0;
-    let shownReportAt = null;
-    for (const { at, roll } of typed) {
-      if (shownReportAt === null && at > reportAt) shownReportAt = shown.length + reportAt - from;
-      shown += `${text.slice(from, at)}${roll}\n`;
-      from = at;
+  const kTranscript = 0;
+  const kTypedTranscript = 1;
+  const kText = 2;
+  const kArmourQuestion = 3;
+  const kSubAreaName = 4;
+  const textOf = (result, which, from = 0) =>
+    core.UTF8ToString(core._skada_text(result, which, from), core._skada_text_size(result, which) - from);
+  function taken(result, read) {
+    try {
+      return read(result);
+    } finally {
+      core._skada_result_end(result);
     }
-    if (shownReportAt === null) shownReportAt = shown.length + reportAt - from;
-    shown += text.slice(from);
-    return { typedTranscript: shown, typedReport: shown.slice(shownReportAt) };
+  }
+
+  const rules = taken(core._skada_rules(), (result) => JSON.parse(textOf(result, kText)));
+  const names = rules.answers;
+
+  // The answers as the module takes them: a 32-bit number for each question, in the dialogue's
+  // order, and which are given. The module says which question the answers so far ask next, so
+  // that exactly those are checked; anything else is refused before the rules see it. With
+  // `locating`, only the answers that locate the blow are asked for.
+  const valuesAt = core._malloc(4 * names.length);
+  function answersFor(answers, locating = false) {
+    if (answers === null || typeof answers !== 'object') {
+      throw new TypeError('skada: the answers must be an object');
+    }
+    const known = new Set(locating ? names.slice(0, rules.locatingAnswers) : names);
+    for (const name of Object.keys(answers)) {
+      if (!known.has(name)) throw new TypeError(`skada: unknown answer '${name}'`);
+    }
+    core.HEAP32.fill(0, valuesAt >> 2, (valuesAt >> 2) + names.length);
+    let given = 0;
+    const asked = [];
+    for (;;) {
+      const next = core._skada_next_question(valuesAt, given);
+      if (next < 0 || (locating && next >= rules.locatingAnswers)) break;
+      const name = names[next];
+      const value = answers[name];
+      if (value === undefined) throw new TypeError(`skada: missing answer '${name}'`);
+      if (typeof value !== 'number' || !Number.isInteger(value)) {
+        throw new TypeError(`skada: answer '${name}' must be a whole number, not ${JSON.stringify(value)}`);
+      }
+      if (value < rules.lowestAnswer || value > rules.highestAnswer) {
+        throw new RangeError(`skada: answer '${name}' is ${value}, outside ${rules.lowestAnswer} to ${rules.highestAnswer}`);
+      }
+      core.HEAP32[(valuesAt >> 2) + next] = value;
+      given |= 1 << next;
+      asked.push(name);
+    }
+    return { given, asked, answers: Object.fromEntries(asked.map((name) => [name, answers[name]])) };
+  }
+  // The answers of `checked` in the module's buffer again, for the call that takes them.
+  function put(checked) {
+    names.forEach((name, i) => { core.HEAP32[(valuesAt >> 2) + i] = checked.answers[name] ?? 0; });
+    return checked.given;
+  }
+
+  function checkedSeed(seed) {
+    if (typeof seed !== 'number' || !Number.isInteger(seed) || seed < 0 || seed > rules.highestSeed) {
+      throw new RangeError(`skada: the seed must be a whole number from 0 to ${rules.highestSeed}, not ${JSON.stringify(seed)}`);
+    }
+    return seed;
+  }
+
+  function mustBeDone(status) {
+    // The answers are checked above against the questions they ask; this would be a fault here.
+    if (status !== 'done') throw new Error(`skada: the dialogue did not take the answers (${status})`);
+  }
+
+  // A hit with own dice waits in the module for each roll; one waits at a time, the others queue.
+  let ownDiceTurn = Promise.resolve();
+  function withOwnDice(askRoll, call) {
+    if (typeof askRoll !== 'function') throw new TypeError('skada: own dice need a function that asks each roll');
+    const run = async () => {
+      let refused = null;
+      core.awaitRoll = async (prompt, lowest, highest) => {
+        try {
+          const roll = await askRoll({ prompt, dice: kPrompt.exec(prompt)?.[1] ?? '', lowest, highest });
+          if (typeof roll !== 'number' || !Number.isInteger(roll) || roll < lowest || roll > highest) {
+            throw new RangeError(
+              `skada: the roll for "${prompt}" must be a whole number from ${lowest} to ${highest}, not ${JSON.stringify(roll)}`);
+          }
+          return roll;
+        } catch (fault) {
+          refused = fault; // the hit stops at this roll and is rejected with it
+          return NaN;
+        }
+      };
+      const result = await call();
+      if (refused) {
+        core._skada_result_end(result);
+        throw refused;
+      }
+      return result;
+    };
+    const turn = ownDiceTurn.then(run);
+    ownDiceTurn = turn.catch(() => {});
+    return turn;
+  }
+  const kNumbers = Array(11).fill('number');
+  // skada_resolve's arguments: the answers, own dice, the seed there and the record's, where the
+  // blow landed, and the rolls already known.
+  function resolveCall(checked, { ownDice = false, seed = 0, recordSeed = seed, located = null, rolls = [] }) {
+    const given = put(checked);
+    const rollsAt = core._malloc(8 * Math.max(rolls.length, 1));
+    core.HEAPF64.set(rolls, rollsAt >> 3);
+    const args = [valuesAt, given, ownDice ? 1 : 0, seed, recordSeed, located ? 1 : 0, located?.subArea.number ?? 0,
+      located?.areaDraw ?? -1, located?.subAreaDraw ?? -1, rollsAt, rolls.length];
+    const freed = (result) => {
+      core._free(rollsAt);
+      return result;
+    };
+    if (!ownDice) return freed(core._skada_resolve(...args));
+    return Promise.resolve(core.ccall('skada_resolve', 'number', kNumbers, args, { async: true })).then(freed);
+  }
+  function hitOf(result, ownDice) {
+    return taken(result, () => {
+      mustBeDone(kStatus[core._skada_status(result)]);
+      const transcript = textOf(result, kTranscript);
+      const recordText = textOf(result, kText);
+      const hit = {
+        transcript,
+        report: textOf(result, kTranscript, core._skada_report_at(result)),
+        recordText,
+        record: JSON.parse(recordText),
+      };
+      if (!ownDice) return { ...hit, nextSeed: core._skada_next_seed(result) >>> 0 };
+      return {
+        ...hit,
+        typedTranscript: textOf(result, kTypedTranscript),
+        typedReport: textOf(result, kTypedTranscript, core._skada_typed_report_at(result)),
+      };
+    });
+  }
+  function locatedOf(result, checked, ownDice, seed) {
+    return taken(result, () => {
+      mustBeDone(kStatus[core._skada_status(result)]);
+      const draw = (value) => (value < 0 ? null : value);
+      const rolls = Array.from({ length: core._skada_roll_count(result) }, (_, i) => core._skada_roll(result, i));
+      return {
+        answers: checked.answers,
+        subArea: { number: core._skada_sub_area(result), name: textOf(result, kSubAreaName) },
+        areaDraw: draw(core._skada_area_draw(result)),
+        subAreaDraw: draw(core._skada_sub_area_draw(result)),
+        armourQuestion: textOf(result, kArmourQuestion),
+        ownDice,
+        ...(ownDice ? { rolls } : { seed, nextSeed: core._skada_next_seed(result) >>> 0 }),
+      };
+    });
+  }
+  // The answers of a located blow with the rest of the hit's.
+  function answersAfter(located, rest) {
+    if (located === null || typeof located !== 'object' || typeof located.answers !== 'object') {
+      throw new TypeError('skada: resolveLocated needs what locate gave');
+    }
+    if (rest === null || typeof rest !== 'object') throw new TypeError('skada: the answers must be an object');
+    for (const name of Object.keys(rest)) {
+      if (name in located.answers) throw new TypeError(`skada: answer '${name}' was given when the blow was located`);
+    }
+    return answersFor({ ...located.answers, ...rest });
   }
 
   return {
+    // The rules as the console has them: the answers' names, each menu's lines, the sub-areas and
+    // body areas, the knockback's words and the limits.
+    rules,
+
+    // The names of the questions the answers ask, in the console's order; the answers must give
+    // each of them, and nothing else.
+    questionsFor(answers) {
+      return answersFor(answers).asked;
+    },
+
     resolveHit(answers, seed) {
-      return hitOf(answerLines(answers), '', false, checkedSeed(seed));
+      const checked = answersFor(answers);
+      return hitOf(resolveCall(checked, { seed: checkedSeed(seed) }), false);
     },
 
     async resolveHitWithOwnDice(answers, askRoll) {
-      const lines = answerLines(answers);
-      if (typeof askRoll !== 'function') throw new TypeError('skada: own dice need a function that asks each roll');
-      let rolls = '';
-      const typed = []; // where each roll's prompt ends in the transcript, and the roll
-      for (;;) {
-        const outcome = run(lines, rolls, true, 0, false);
-        if (outcome.status !== 'rollsEnded') {
-          mustBeDone(outcome);
-          return hitOf(lines, rolls, true, 0, typed);
-        }
-        const prompt = outcome.text.slice(outcome.promptAt);
-        const roll = await askRoll({
-          prompt,
-          dice: kPrompt.exec(prompt)?.[1] ?? '',
-          lowest: outcome.lowest,
-          highest: outcome.highest,
-        });
-        if (typeof roll !== 'number' || !Number.isInteger(roll) || roll < outcome.lowest || roll > outcome.highest) {
-          throw new RangeError(
-            `skada: the roll for "${prompt}" must be a whole number from ${outcome.lowest} to ${outcome.highest}, not ${JSON.stringify(roll)}`);
-        }
-        rolls += `${roll}\n`;
-        typed.push({ at: outcome.text.length, roll });
+      const checked = answersFor(answers);
+      return hitOf(await withOwnDice(askRoll, () => resolveCall(checked, { ownDice: true })), true);
+    },
+
+    // Where the blow of the first answers (damageType to subArea) lands, drawn from `seed`.
+    locate(answers, seed) {
+      const checked = answersFor(answers, true);
+      checkedSeed(seed);
+      return locatedOf(core._skada_locate(valuesAt, put(checked), 0, seed), checked, false, seed);
+    },
+
+    async locateWithOwnDice(answers, askRoll) {
+      const checked = answersFor(answers, true);
+      const call = () => {
+        const given = put(checked);
+        return Promise.resolve(core.ccall('skada_locate', 'number', kNumbers.slice(0, 4), [valuesAt, given, 1, 0], { async: true }));
+      };
+      return locatedOf(await withOwnDice(askRoll, call), checked, true, 0);
+    },
+
+    // The rest of a located hit: the blow lands where `located` says, its rolls are not asked
+    // again, and the dice go on from there.
+    async resolveLocated(located, answers, askRoll) {
+      const checked = answersAfter(located, answers);
+      if (!located.ownDice) {
+        return hitOf(resolveCall(checked, { seed: located.nextSeed, recordSeed: located.seed, located }), false);
       }
+      return hitOf(await withOwnDice(askRoll, () => resolveCall(checked, { ownDice: true, rolls: located.rolls })), true);
     },
 
     // A share as the console's summary writes it: share(585, 10000) is "5,9 %".
@@ -192,20 +257,19 @@ export async function loadSkada(options = {}) {
       if (!Number.isSafeInteger(part) || !Number.isSafeInteger(whole) || part < 0 || whole < 1 || part > whole) {
         throw new RangeError(`skada: a share needs whole numbers 0 <= part <= whole, whole above 0, not ${part} of ${whole}`);
       }
-      core._skada_share(part, whole);
-      return lastText();
+      return taken(core._skada_share(part, whole), (result) => textOf(result, kText));
     },
 
     async simulate(answers, { hits, seed, onProgress, signal, chunk } = {}) {
-      const lines = answerLines(answers);
+      const checked = answersFor(answers);
       checkedSeed(seed);
-      if (!Number.isInteger(hits) || hits < 1 || hits > kMostSimulatedHits) {
-        throw new RangeError(`skada: hits must be a whole number from 1 to ${kMostSimulatedHits}, not ${JSON.stringify(hits)}`);
+      if (!Number.isInteger(hits) || hits < 1 || hits > rules.mostSimulatedHits) {
+        throw new RangeError(`skada: hits must be a whole number from 1 to ${rules.mostSimulatedHits}, not ${JSON.stringify(hits)}`);
       }
       if (chunk !== undefined && (!Number.isInteger(chunk) || chunk < 1)) {
         throw new RangeError('skada: chunk must be a whole number above 0');
       }
-      const simulation = withText(lines, (at) => core._skada_simulation_begin(at, seed));
+      const simulation = core._skada_simulation_begin(valuesAt, put(checked), seed);
       try {
         const status = core._skada_simulation_status(simulation);
         if (status !== 0) throw new Error(`skada: the dialogue did not take the answers (${kStatus[status]})`);
@@ -223,8 +287,9 @@ export async function loadSkada(options = {}) {
           // Lets the page draw and the signal be raised between chunks.
           if (done < hits) await nextTurn();
         }
-        const recordText = core._skada_simulation_record(simulation) ? lastText() : null;
-        const summary = core._skada_simulation_summary(simulation) ? lastText() : null;
+        const textOrNull = (result) => (result ? taken(result, () => textOf(result, kText)) : null);
+        const recordText = textOrNull(core._skada_simulation_record(simulation));
+        const summary = textOrNull(core._skada_simulation_summary(simulation));
         return { hits: done, stopped: done < hits, recordText, record: recordText && JSON.parse(recordText), summary };
       } finally {
         core._skada_simulation_end(simulation);

@@ -1,11 +1,9 @@
 // The page over the module: the console's two steps as a form, the report with a view of its
-// record, the game master's own rolls asked one at a time, and the odds in a worker.
+// record, the game master's own rolls asked one at a time, and the odds in a worker. What it shows
+// of the rules (the menus, the names of the sub-areas, the armour question, the knockback's words,
+// the limits) is the module's `rules`, the console's own.
 'use strict';
 
-const kSubAreas = ['Ansikte', 'Skalle', 'Hals', 'Vänster skuldra', 'Höger skuldra', 'Vänster överarm',
-  'Höger överarm', 'Vänster armbåge', 'Höger armbåge', 'Vänster underarm', 'Höger underarm', 'Vänster hand',
-  'Höger hand', 'Bröstkorg', 'Mage', 'Underliv', 'Vänster höft', 'Höger höft', 'Vänster lår', 'Höger lår',
-  'Vänster knä', 'Höger knä', 'Vänster vad', 'Höger vad', 'Vänster fot', 'Höger fot'];
 // The drawing of the body seen from the front, one box a sub-area (x, y, width, height): the
 // defender's left is on the viewer's right, and the drawing says so under the feet.
 const kBodyBoxes = [[82, 26, 36, 30], [80, 4, 40, 22], [90, 58, 20, 16], [132, 76, 22, 20], [46, 76, 22, 20],
@@ -14,12 +12,12 @@ const kBodyBoxes = [[82, 26, 36, 30], [80, 4, 40, 22], [90, 58, 20, 16], [132, 7
   [70, 174, 60, 22], [101, 198, 29, 20], [70, 198, 29, 20], [103, 220, 25, 58], [72, 220, 25, 58],
   [103, 280, 25, 16], [72, 280, 25, 16], [103, 298, 25, 56], [72, 298, 25, 56], [101, 356, 32, 16],
   [67, 356, 32, 16]];
-// Placeholder answers of the second step: they ask no roll before the location is known.
-const kPlaceholder = { armour: 2, damage: 1, aimPoints: 1, quickAttack: 1, strength: 10, toughness: 10 };
-const kMostHits = 100000000;
-const kMostSeed = 4294967295;
-
 const $ = (id) => document.getElementById(id);
+const rules = () => window.skada.rules;
+// A question as the form asks it: the console's question up to its question mark.
+const asked = (question) => question.slice(0, question.indexOf('?') + 1);
+// Words of the rules at the start of a label, with a capital letter.
+const capital = (text) => text.charAt(0).toUpperCase() + text.slice(1);
 const escapeHtml = (text) => String(text).replace(/[&<>"]/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' })[c]);
 // A mean of the record ("13.29") as the summary writes it ("13,29").
 const decimal = (text) => String(text).replace('.', ',');
@@ -77,7 +75,7 @@ function showFault(fault) {
 
 // A typed number read as decimal, within the 32-bit range the console reads unless the field has
 // a narrower one, which `range` words.
-function wholeNumber(id, lowest = -2147483648, highest = 2147483647, range = null) {
+function wholeNumber(id, lowest = rules().lowestAnswer, highest = rules().highestAnswer, range = null) {
   const field = $(id);
   const text = field.value.trim().replace(/^\u2212/, '-');
   if (!/^[-+]?\d+$/.test(text)) throw new FieldFault(field, 'Skriv ett heltal.');
@@ -88,7 +86,8 @@ function wholeNumber(id, lowest = -2147483648, highest = 2147483647, range = nul
   return value;
 }
 const choice = (id) => Number($(id).value);
-const seedTyped = () => wholeNumber('seed', 0, kMostSeed, `Skriv ett heltal från 0 till ${grouped(kMostSeed)}.`);
+const seedTyped = () => wholeNumber('seed', 0, rules().highestSeed,
+  `Skriv ett heltal från 0 till ${grouped(rules().highestSeed)}.`);
 
 function firstStepAnswers() {
   const answers = { damageType: choice('damageType'), location: choice('location') };
@@ -116,7 +115,7 @@ function bodySvg(fillOf, label) {
   const boxes = kBodyBoxes.map(([x, y, w, h], i) => {
     const { cls, fill } = fillOf(i + 1);
     return `<rect data-sub-area="${i + 1}" x="${x}" y="${y}" width="${w}" height="${h}" rx="4"` +
-      `${cls ? ` class="${cls}"` : ''}${fill ? ` style="fill:${fill}"` : ''}><title>${kSubAreas[i]}</title></rect>`;
+      `${cls ? ` class="${cls}"` : ''}${fill ? ` style="fill:${fill}"` : ''}><title>${rules().subAreas[i].name}</title></rect>`;
   }).join('');
   const sides = '<text x="40" y="392" font-size="14">höger</text>' +
     '<text x="160" y="392" font-size="14" text-anchor="end">vänster</text>';
@@ -132,7 +131,7 @@ function clearOdds() {
 }
 
 // ---- Own dice: each roll asked in the box at the bottom of the screen.
-let located = null; // { answers, seed, ownDice, locationRolls }
+let located = null; // where the first step's blow landed, as the module's `locate` tells it
 let askingRoll = null;
 let rollsAsked = 0; // counts the rolls asked, so that a script can tell one from the next
 // The seed of the next drawn hit: where the last one left the dice, until a seed is typed.
@@ -180,7 +179,7 @@ function showLocationRows() {
 function forgetLocation() {
   located = null;
   $('step2').disabled = true;
-  $('armourQuestion').textContent = 'Finns det någon rustning på området?';
+  $('armourQuestion').textContent = window.skada ? asked(rules().armourQuestion) : '';
 }
 
 // ---- The first step: the location resolved before the armour question.
@@ -194,23 +193,11 @@ async function locate() {
     const ownDice = $('ownDice').checked;
     const seed = ownDice ? 0 : (nextSeed ?? seedTyped());
     if (!ownDice) $('seed').value = String(seed);
-    let hit;
-    const locationRolls = [];
-    if (ownDice) {
-      // Only the location's rolls are asked now; the rest of this trial run takes the lowest.
-      hit = await window.skada.resolveHitWithOwnDice({ ...answers, ...kPlaceholder }, async (asked) => {
-        if (!/träffområde|delområde/.test(asked.prompt) || locationRolls.length === 2) return asked.lowest;
-        const roll = await askOnPage(asked);
-        locationRolls.push(roll);
-        return roll;
-      });
-    } else {
-      hit = window.skada.resolveHit({ ...answers, ...kPlaceholder }, seed);
-    }
-    located = { answers, seed, ownDice, locationRolls };
-    const name = hit.record.subArea?.name ?? 'FEL!!!!!!!';
-    $('armourQuestion').textContent = `Finns det någon rustning på område ${name}?`;
-    $('armourQuestion').dataset.subArea = hit.record.subArea?.number ?? '';
+    // Only the location is drawn or asked now; the second step goes on from it.
+    located = ownDice ? await window.skada.locateWithOwnDice(answers, askOnPage) : window.skada.locate(answers, seed);
+    const { name } = located.subArea;
+    $('armourQuestion').textContent = asked(located.armourQuestion);
+    $('armourQuestion').dataset.subArea = located.subArea.number;
     $('step2').disabled = false;
     $('armourQuestion').scrollIntoView({ block: 'nearest' }); // "Nästa träff" below the form leads up here
     $('armour').focus();
@@ -223,7 +210,7 @@ async function locate() {
 
 // ---- The second step: the report and its record.
 function factsOf(record) {
-  const lines = [`<p><b>${escapeHtml(record.subArea?.name ?? 'FEL!!!!!!!')}</b>: Total skada ${record.totalDamage}, ` +
+  const lines = [`<p><b>${escapeHtml(record.subArea.name)}</b>: Total skada ${record.totalDamage}, ` +
     `Reducerad skada ${record.reducedDamage}</p>`];
   const wounds = record.wounds;
   if (wounds) {
@@ -244,7 +231,7 @@ function factsOf(record) {
   }
   const knockback = record.knockback;
   if (knockback && knockback.kind !== 'none') {
-    lines.push(`<p>Försvararen ${knockback.kind === 'thrown' ? 'flyger bak' : 'knuffas tillbaka'} ${knockback.metres}m.</p>`);
+    lines.push(`<p>${rules().knockedBackWho} ${rules().knockback[knockback.kind]} ${knockback.metres}m.</p>`);
   }
   return lines.join('');
 }
@@ -266,16 +253,10 @@ async function resolve() {
   clearFaults();
   clearReport();
   try {
-    const answers = { ...located.answers, ...secondStepAnswers() };
-    let hit;
-    if (located.ownDice) {
-      const replayed = [...located.locationRolls];
-      hit = await window.skada.resolveHitWithOwnDice(answers, (asked) => (replayed.length ? replayed.shift() : askOnPage(asked)));
-    } else {
-      hit = window.skada.resolveHit(answers, located.seed);
-      // The next hit draws on from here; the seed field still replays this one.
-      nextSeed = hit.nextSeed;
-    }
+    const spot = located;
+    const hit = await window.skada.resolveLocated(spot, secondStepAnswers(), askOnPage);
+    // The next hit draws on from here; the seed field still replays this one.
+    if (!spot.ownDice) nextSeed = hit.nextSeed;
     // The next hit lands somewhere of its own, and its armour question names it.
     forgetLocation();
     showHit(hit);
@@ -318,7 +299,8 @@ function simulate() {
   try {
     if ($('ownDice').checked) throw new FieldFault($('hits'), 'Utfallet slås från ett startvärde, inte med egna tärningar.');
     request = { answers: { ...firstStepAnswers(), ...secondStepAnswers() },
-      hits: wholeNumber('hits', 1, kMostHits, `Skriv ett antal från 1 till ${grouped(kMostHits)}.`), seed: seedTyped() };
+      hits: wholeNumber('hits', 1, rules().mostSimulatedHits, `Skriv ett antal från 1 till ${grouped(rules().mostSimulatedHits)}.`),
+      seed: seedTyped() };
   } catch (fault) {
     clearOdds();
     showFault(fault);
@@ -435,7 +417,7 @@ function showOdds({ record, summary }) {
     outcomes.push([`${bone.name}: bröts i`, bone.broken], [`${bone.name}: prövades i`, bone.checked]);
   }
   if (record.severed !== null && record.severed !== undefined) outcomes.push(['Något höggs av', record.severed]);
-  outcomes.push(['Flyger bak', record.thrown], ['Knuffas tillbaka', record.pushed]);
+  outcomes.push([capital(rules().knockback.thrown), record.thrown], [capital(rules().knockback.pushed), record.pushed]);
   pictures.push(figure('Benbrott, avhuggning och knuff, andel av träffarna', barsList(outcomes, hits)));
   const wounds = (record.wounds ?? []).slice(0, 8).map((wound) => [wound.text, wound.hits]);
   if (wounds.length) pictures.push(figure('Vanligaste såren, andel av träffarna där de kom upp', barsList(wounds, hits)));
@@ -493,9 +475,26 @@ function offerOffline() {
   navigator.serviceWorker.register('sw.js').catch((fault) => say(`Kan inte sparas för bruk utan nät: ${fault.message}`));
 }
 
+// ---- The form's menus from the console's: each line's words without its number and its closing
+// full stop, the sub-areas by name, and a yes-or-no menu in the words of the armour menu, whose
+// no comes first on the form as the answer that asks nothing more.
+function fillMenus() {
+  const words = (line) => line.replace(/^\d+[:.] /, '').replace(/[.\s]+$/, '');
+  const menus = rules().menus;
+  const [yes, no] = menus.armour.map(words);
+  const options = (id, entries) => {
+    $(id).innerHTML = entries.map(([value, text]) => `<option value="${value}">${escapeHtml(text)}</option>`).join('');
+  };
+  for (const id of ['damageType', 'location', 'area', 'aimPoints']) {
+    options(id, menus[id].map((line, i) => [i + 1, words(line)]));
+  }
+  for (const id of ['lethal', 'quickAttack']) options(id, [[1, no], [2, yes]]);
+  options('armour', [[2, no], [1, yes]]);
+  options('subArea', rules().subAreas.map(({ number, name }) => [number, name]));
+}
+
 // ---- Start: the module from the bytes inside this page, so nothing is fetched.
 async function start() {
-  $('subArea').innerHTML = kSubAreas.map((name, i) => `<option value="${i + 1}">${name}</option>`).join('');
   $('seed').value = String(Date.now() % 4294967296);
   addSignKeys();
   selectOnFocus();
@@ -520,6 +519,9 @@ async function start() {
   try {
     const wasmBinary = Uint8Array.from(atob(kSkadaWasm), (c) => c.charCodeAt(0));
     window.skada = await loadSkada({ wasmBinary });
+    fillMenus();
+    showLocationRows();
+    forgetLocation();
     window.skadaReadyAt = performance.now();
     say('Klar.');
   } catch (fault) {

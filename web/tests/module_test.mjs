@@ -92,6 +92,136 @@ test("own dice answered with a drawn hit's rolls give that hit", async () => {
   }
 });
 
+// The answers split where the page splits them: up to the location, and the rest.
+const kLocating = ['damageType', 'lethal', 'location', 'area', 'subArea'];
+const split = (answers) => {
+  const first = Object.fromEntries(Object.entries(answers).filter(([name]) => kLocating.includes(name)));
+  const rest = Object.fromEntries(Object.entries(answers).filter(([name]) => !kLocating.includes(name)));
+  return [first, rest];
+};
+
+test('a located blow goes on to the very hit a whole drawn hit is', async () => {
+  const pick = picker(31);
+  for (let i = 0; i < 300; ++i) {
+    const { answers, typed } = randomHit(pick);
+    const seed = pick.between(0, 4294967295);
+    const [first, rest] = split(answers);
+    const context = `answers ${JSON.stringify(answers)}, seed ${seed}`;
+    const located = skada.locate(first, seed);
+    const whole = skada.resolveHit(answers, seed);
+    assert.deepEqual(located.subArea, whole.record.subArea, context);
+    assert.deepEqual([located.areaDraw, located.subAreaDraw], [whole.record.location.areaDraw, whole.record.location.subAreaDraw], context);
+    // The armour question the console asks names that sub-area.
+    assert.ok(runNative(['--seed', String(seed)], typed).toString('utf8').includes(located.armourQuestion), context);
+    assert.deepEqual(await skada.resolveLocated(located, rest), whole, context);
+  }
+});
+
+test('own dice locate the blow with its rolls alone, and the rest asks the others', async () => {
+  const pick = picker(3131);
+  for (let i = 0; i < 100; ++i) {
+    const { answers } = randomHit(pick);
+    const seed = pick.between(0, 4294967295);
+    const [first, rest] = split(answers);
+    const drawn = skada.resolveHit(answers, seed);
+    const rolls = rollsOf(drawn.record);
+    const asked = [];
+    const answer = (roll) => {
+      asked.push(roll.prompt);
+      return rolls[asked.length - 1];
+    };
+    const context = `answers ${JSON.stringify(answers)}, seed ${seed}`;
+    const located = await skada.locateWithOwnDice(first, answer);
+    const locationRolls = [drawn.record.location.areaDraw, drawn.record.location.subAreaDraw].filter((d) => d !== null);
+    assert.equal(asked.length, locationRolls.length, context);
+    assert.ok(asked.every((prompt) => /^Slå T10 för (träffområde|delområde): $/.test(prompt)), context);
+    assert.deepEqual(located.subArea, drawn.record.subArea, context);
+    const own = await skada.resolveLocated(located, rest, answer);
+    assert.equal(asked.length, rolls.length, context);
+    // The location's prompts and rolls stand in the transcript where the console asks them.
+    let n = 0;
+    assert.deepEqual(own, await skada.resolveHitWithOwnDice(answers, () => rolls[n++]), context);
+    assert.deepEqual({ ...own.record, seed: drawn.record.seed, dice: drawn.record.dice }, drawn.record, context);
+  }
+});
+
+test('a hit waiting for its rolls lets other calls through, and the next waits its turn', async () => {
+  const answers = { damageType: 1, lethal: 2, location: 1, armour: 2, damage: 40, aimPoints: 1, quickAttack: 1, strength: 8, toughness: 8 };
+  const drawn = skada.resolveHit(answers, 12345);
+  const rolls = rollsOf(drawn.record);
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  const first = skada.resolveHitWithOwnDice(answers, async ({ prompt }) => {
+    await held;
+    return rolls[first.asked++];
+  });
+  first.asked = 0;
+  const second = skada.resolveHitWithOwnDice(answers, () => rolls[second.asked++]);
+  second.asked = 0;
+  await new Promise((resolve) => setTimeout(resolve, 10));
+  // While the first waits for a roll and the second for its turn, the rest of the module answers.
+  assert.deepEqual(skada.resolveHit(answers, 12345), drawn);
+  assert.equal(skada.share(1, 3), '33,3 %');
+  assert.equal(second.asked, 0);
+  release();
+  const [one, two] = await Promise.all([first, second]);
+  assert.deepEqual(one, two);
+  assert.deepEqual({ ...one.record, seed: drawn.record.seed, dice: drawn.record.dice }, drawn.record);
+});
+
+test('a roll callback that fails rejects its hit with its fault, and the next hit is whole', async () => {
+  const answers = { damageType: 2, location: 1, armour: 2, damage: 5, aimPoints: 1, quickAttack: 1, strength: 3, toughness: 3 };
+  await assert.rejects(skada.resolveHitWithOwnDice(answers, () => { throw new Error('the table fell over'); }), /the table fell over/);
+  await assert.rejects(skada.locateWithOwnDice({ damageType: 2, location: 1 }, async () => Promise.reject(new Error('no dice'))), /no dice/);
+  const drawn = skada.resolveHit(answers, 99);
+  const rolls = rollsOf(drawn.record);
+  let n = 0;
+  const own = await skada.resolveHitWithOwnDice(answers, () => rolls[n++]);
+  assert.equal(own.report.replace(/Slå [^\n]*?: /g, ''), drawn.report);
+});
+
+test('the questions the answers ask, in the order the console asks them', () => {
+  const tail = ['damage', 'aimPoints', 'quickAttack', 'strength', 'toughness'];
+  const cases = [
+    [{ damageType: 1, lethal: 2, location: 1, armour: 2, damage: 5, aimPoints: 1, quickAttack: 1, strength: 1, toughness: 1 },
+      ['damageType', 'lethal', 'location', 'armour', ...tail]],
+    [{ damageType: 2, location: 4, area: 3, armour: 1, absorption: 2, damage: 0, diceCount: 3, modifier: 1, aimPoints: 2, quickAttack: 2, strength: 1, toughness: 1 },
+      ['damageType', 'location', 'area', 'armour', 'absorption', 'damage', 'diceCount', 'modifier', 'aimPoints', 'quickAttack', 'strength', 'toughness']],
+    [{ damageType: 3, location: 5, subArea: 15, armour: 4, damage: -1, diceCount: 1, modifier: 0, aimPoints: 1, quickAttack: 1, strength: 1, toughness: 1 },
+      ['damageType', 'location', 'subArea', 'armour', 'damage', 'diceCount', 'modifier', 'aimPoints', 'quickAttack', 'strength', 'toughness']],
+    // A damage type the menu does not know asks no lethal attack; a location beyond the menu is the sub-area itself.
+    [{ damageType: 7, location: 12, armour: 2, damage: 9, aimPoints: 1, quickAttack: 1, strength: 1, toughness: 1 },
+      ['damageType', 'location', 'armour', ...tail]],
+  ];
+  for (const [answers, asked] of cases) assert.deepEqual(skada.questionsFor(answers), asked, JSON.stringify(answers));
+  assert.throws(() => skada.questionsFor({ damageType: 1, location: 1 }), /missing answer 'lethal'/);
+  assert.throws(() => skada.locate({ damageType: 2, location: 1, armour: 2 }, 1), /unknown answer 'armour'/);
+});
+
+test("the rules the package hands out are the console's", () => {
+  const { rules } = skada;
+  // Every menu as the console prints it, each line in its place.
+  const typed = '1\n2\n4\n3\n1\n2\n30\n2\n1\n8\n8\n';
+  const transcript = runNative(['--seed', '5'], typed).toString('utf8');
+  for (const name of ['damageType', 'lethal', 'location', 'area', 'armour', 'aimPoints', 'quickAttack']) {
+    assert.ok(transcript.includes(rules.menus[name].join('')), name);
+  }
+  assert.deepEqual(rules.menus.armour, ['1: Ja\n', '2: Nej\n']);
+  assert.deepEqual(rules.subAreas[14], { number: 15, name: 'Mage', bodyArea: 5 });
+  assert.deepEqual(rules.subAreas.map((s) => s.number), Array.from({ length: 26 }, (_, i) => i + 1));
+  assert.deepEqual(rules.bodyAreas.map((a) => a.name), ['Huvud', 'Vänster arm', 'Höger arm', 'Bröstkorg', 'Buk', 'Vänster ben', 'Höger ben']);
+  // A hit that throws the defender and one that pushes him, in the report's words.
+  const thrown = skada.resolveHit({ damageType: 2, location: 1, armour: 2, damage: 30, aimPoints: 1, quickAttack: 1, strength: 1, toughness: 1 }, 1);
+  assert.equal(thrown.record.knockback.kind, 'thrown');
+  assert.ok(thrown.report.includes(`${rules.knockedBackWho} ${rules.knockback.thrown} ${thrown.record.knockback.metres}m.`));
+  const pushed = skada.resolveHit({ damageType: 2, location: 1, armour: 2, damage: 22, aimPoints: 1, quickAttack: 1, strength: 12, toughness: 10 }, 7);
+  assert.equal(pushed.record.knockback.kind, 'pushed');
+  assert.ok(pushed.report.includes(`${rules.knockedBackWho} ${rules.knockback.pushed} ${pushed.record.knockback.metres}m.`));
+  assert.deepEqual([rules.lowestAnswer, rules.highestAnswer, rules.highestSeed, rules.mostSimulatedHits],
+    [-2147483648, 2147483647, 4294967295, 100000000]);
+  assert.equal(rules.armourQuestion, 'Finns det någon rustning på området? Det slumpas för varje träff.\n');
+});
+
 test('own dice refuse a roll outside its die', async () => {
   const answers = { damageType: 2, location: 1, armour: 2, damage: 5, aimPoints: 1, quickAttack: 1, strength: 3, toughness: 3 };
   await assert.rejects(skada.resolveHitWithOwnDice(answers, () => 11), /from 1 to 10, not 11/);

@@ -218,6 +218,26 @@ class PhonePage(unittest.TestCase):
     def tearDown(self):
         self.assertEqual(self.page.errors(), [])
 
+    def test_the_forms_menus_read_as_before(self):
+        menus = {
+            'damageType': [('1', 'Huggskada'), ('2', 'Krossskada'), ('3', 'Stickskada')],
+            'lethal': [('1', 'Nej'), ('2', 'Ja')],
+            'location': [('1', 'Slumpa normalt'), ('2', 'Slumpa högt'), ('3', 'Slumpa lågt'), ('4', 'Välj träffområde'),
+                         ('5', 'Välj delområde')],
+            'area': [('1', 'Huvud'), ('2', 'Vänster arm'), ('3', 'Höger arm'), ('4', 'Bröstkorg'), ('5', 'Buk'),
+                     ('6', 'Vänster ben'), ('7', 'Höger ben')],
+            'armour': [('2', 'Nej'), ('1', 'Ja')],
+            'aimPoints': [('1', 'Utan målpunkter'), ('2', 'Med målpunkter')],
+            'quickAttack': [('1', 'Nej'), ('2', 'Ja')],
+        }
+        for field, options in menus.items():
+            shown = [(option.get_attribute('value'), option.get_attribute('textContent'))
+                     for option in Select(self.page.by(field)).options]
+            self.assertEqual(shown, options, field)
+        sub_areas = [option.get_attribute('textContent') for option in Select(self.page.by('subArea')).options]
+        self.assertEqual((len(sub_areas), sub_areas[0], sub_areas[14], sub_areas[25]), (26, 'Ansikte', 'Mage', 'Höger fot'))
+        self.assertEqual(self.page.by('armourQuestion').get_attribute('textContent'), 'Finns det någon rustning på området?')
+
     def test_random_dialogues_through_the_form_give_the_native_report(self):
         rng = random.Random(19)
         for case in range(200):
