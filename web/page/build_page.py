@@ -41,7 +41,9 @@ html = (page / "index.html").read_text(encoding="utf-8")
 for mark, text in (("/*STYLE*/", (page / "page.css").read_text(encoding="utf-8")),
                    ("ICON", "data:image/svg+xml," + icon),
                    ("/*MODULE*/", bundle),
-                   ("/*PAGE*/", (page / "page.js").read_text(encoding="utf-8"))):
+                   ("/*PAGE*/", (page / "page.js").read_text(encoding="utf-8")),
+                   ("/*FIGHT_KEEP*/", (page / "fight_keep.js").read_text(encoding="utf-8")),
+                   ("/*FIGHT*/", (page / "fight_page.js").read_text(encoding="utf-8"))):
     if html.count(mark) != 1:
         sys.exit(f"build_page.py: index.html must hold {mark} once")
     html = html.replace(mark, text)

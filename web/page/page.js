@@ -524,6 +524,7 @@ async function start() {
     forgetLocation();
     window.skadaReadyAt = performance.now();
     say('Klar.');
+    startFight(); // fight_page.js
   } catch (fault) {
     say(`Kunde inte starta: ${fault.message}`, true);
   }
