@@ -22,7 +22,9 @@ function fightSay(text, fault = false) {
 async function keepFight(done) {
   fightSay('Sparar…');
   try {
+    const began = performance.now();
     await fightKeep.write(fight.export());
+    window.skadaFightSavedIn = performance.now() - began; // for bench/page_fight.py
     fightSay(done);
     window.skadaFightSaves = (window.skadaFightSaves ?? 0) + 1;
   } catch (fault) {
@@ -33,6 +35,7 @@ async function keepFight(done) {
 
 // ---- What the page shows of the fight: the list of combatants and, with one chosen, its state.
 function drawFight() {
+  const began = performance.now();
   const { text, list } = fight.combatants();
   $('fightList').textContent = text;
   const chosen = struckName();
@@ -42,6 +45,7 @@ function drawFight() {
   for (const id of ['fightUndo', 'fightChange', 'fightRemove']) $(id).disabled = !struckName();
   $('fightState').textContent = struckName() ? fight.state(struckName()) : '';
   fightRows();
+  window.skadaFightDrawnIn = performance.now() - began; // for bench/page_fight.py
 }
 
 // A hit on a combatant asks neither strength nor toughness, nor the armour where it is stored.
@@ -164,15 +168,39 @@ function fightRemove() {
   confirmFight(question, 'Ja, ta bort', action);
 }
 
-function fightAnew() {
-  const question = fight.newFightQuestion();
-  if (!question) {
-    fightSay(fight.alreadyNew());
+// A new fight, its dice seeded from the seed field; one with combatants only after a yes, since
+// the device keeps one fight.
+async function openNewFight() {
+  let seed;
+  try {
+    seed = seedTyped();
+  } catch (fault) {
+    showFault(fault);
     return;
   }
-  const action = () => fightChangeThen(() => fight.startAnew());
+  const made = await window.skada.openFight({ seed });
+  fight?.close?.();
+  fight = made;
+  $('struck').value = '';
+  forgetLocation();
+  forgetFightLocation();
+  combatantForm(null);
+  drawFight();
+  try {
+    await keepFight(`En ny strid, startvärde ${seed}.`);
+  } catch {
+    // said in the fight's status line
+  }
+}
+function fightAnew() {
+  if (fight.combatants().list.length === 0) {
+    openNewFight();
+    return;
+  }
+  const action = openNewFight;
   action.refused = 'Striden fortsätter.';
-  confirmFight(question, 'Ja, börja en ny strid', action);
+  confirmFight('Börja en ny strid? Den här striden finns då inte kvar på enheten: spara den som fil först om den ska finnas kvar.',
+    'Ja, börja en ny strid', action);
 }
 
 // ---- The combatant's form: a new one, or the chosen one changed.
@@ -249,7 +277,7 @@ async function startFight() {
   const began = performance.now();
   try {
     const bytes = await fightKeep.read();
-    fight = await window.skada.openFight({ bytes: bytes ?? undefined });
+    fight = await window.skada.openFight({ bytes: bytes ?? undefined, seed: seedTyped() });
   } catch (fault) {
     fightSay(`Striden kunde inte öppnas: ${fault.message ?? fault}`, true);
     return;
@@ -291,6 +319,11 @@ async function startFight() {
     const [file] = $('fightImport').files;
     if (file) importFight(file).finally(() => { $('fightImport').value = ''; });
   });
-  window.skadaFightReadyIn = performance.now() - began;
+  window.skadaFightReadyIn = performance.now() - began; // for bench/page_fight.py
+  window.skadaFightReadyAt = performance.now();
   fightSay(bytes ? 'Striden på enheten är öppnad.' : 'En ny strid.');
 }
+
+// The page's part begins once the module is loaded, which may be before or after this script runs.
+if (window.skadaReadyAt !== undefined) startFight();
+else window.addEventListener('skada-ready', startFight, { once: true });

@@ -524,7 +524,7 @@ async function start() {
     forgetLocation();
     window.skadaReadyAt = performance.now();
     say('Klar.');
-    startFight(); // fight_page.js
+    window.dispatchEvent(new Event('skada-ready')); // the fight's part of the page starts then
   } catch (fault) {
     say(`Kunde inte starta: ${fault.message}`, true);
   }
