@@ -7,11 +7,14 @@
 
 let fight = null; // the module's fight, once open
 let fightLocated = null; // the first step of a hit on a combatant, as the fight located it
+let fightArmourAsked = true; // whether the located hit asks the armour, which the fight may keep
 let fightChanging = null; // the combatant the form below changes, or null for a new one
 let fightAsking = null; // what the yes of the confirmation does
 
 const kAbsorptionIds = [0, 1, 2, 3, 4, 5, 6].map((area) => `absorption${area}`);
-const struckName = () => $('struck').value;
+// The chosen combatant's id, or 0 for a hit outside the fight.
+const struckId = () => Number($('struck').value);
+const struckOf = () => fight.combatants().find(({ id }) => id === struckId());
 
 function fightSay(text, fault = false) {
   $('fightStatus').textContent = text;
@@ -36,23 +39,24 @@ async function keepFight(done) {
 // ---- What the page shows of the fight: the list of combatants and, with one chosen, its state.
 function drawFight() {
   const began = performance.now();
-  const { text, list } = fight.combatants();
-  $('fightList').textContent = text;
-  const chosen = struckName();
-  $('struck').innerHTML = `<option value="">Ingen: en träff utan strid</option>${list.map(({ name }) =>
-    `<option value="${escapeHtml(name)}">${escapeHtml(name)}</option>`).join('')}`;
-  $('struck').value = list.some(({ name }) => name === chosen) ? chosen : '';
-  for (const id of ['fightUndo', 'fightChange', 'fightRemove']) $(id).disabled = !struckName();
-  $('fightState').textContent = struckName() ? fight.state(struckName()) : '';
+  const list = fight.combatants();
+  // The whole fight as `skada --fight=FILE --status` shows it.
+  $('fightList').textContent = fight.status();
+  const chosen = struckId();
+  $('struck').innerHTML = `<option value="0">Ingen: en träff utan strid</option>${list.map(({ id, name }) =>
+    `<option value="${id}">${escapeHtml(name)}</option>`).join('')}`;
+  $('struck').value = String(list.some(({ id }) => id === chosen) ? chosen : 0);
+  for (const id of ['fightUndo', 'fightChange', 'fightRemove']) $(id).disabled = !struckId();
+  $('fightState').textContent = struckId() ? fight.state(struckId()).text : '';
   fightRows();
   window.skadaFightDrawnIn = performance.now() - began; // for bench/page_fight.py
 }
 
 // A hit on a combatant asks neither strength nor toughness, nor the armour where it is stored.
 function fightRows() {
-  const inFight = struckName() !== '';
+  const inFight = struckId() !== 0;
   for (const id of ['strength', 'toughness']) $(id).closest('.row').hidden = inFight;
-  const armourKnown = inFight && fightLocated && !fightLocated.asks.includes('armour');
+  const armourKnown = inFight && fightLocated !== null && !fightArmourAsked;
   $('armour').closest('.row').hidden = armourKnown;
   $('armourQuestion').hidden = armourKnown;
   if (armourKnown) $('absorptionRow').hidden = true;
@@ -72,13 +76,15 @@ async function fightLocate() {
   forgetLocation();
   forgetFightLocation();
   try {
-    const ownDice = $('ownDice').checked;
-    fightLocated = await fight.locate(struckName(), firstStepAnswers(), ownDice ? askOnPage : undefined);
+    const id = struckId();
+    fightLocated = $('ownDice').checked ? await fight.locateWithOwnDice(id, firstStepAnswers(), askOnPage)
+      : fight.locate(id, firstStepAnswers());
+    fightArmourAsked = armourAsked(id, fightLocated);
     $('armourQuestion').textContent = asked(fightLocated.armourQuestion);
     $('step2').disabled = false;
     fightRows();
     $('armourQuestion').scrollIntoView({ block: 'nearest' });
-    (fightLocated.asks.includes('armour') ? $('armour') : $('damage')).focus();
+    (fightArmourAsked ? $('armour') : $('damage')).focus();
     say(`Träffen landar på ${fightLocated.subArea.name}.`);
   } catch (fault) {
     forgetFightLocation();
@@ -86,10 +92,22 @@ async function fightLocate() {
   }
 }
 
-// The second step's answers that the fight asks.
-function fightAnswers(asks) {
-  const all = secondStepAnswers();
-  return Object.fromEntries(asks.filter((name) => name in all).map((name) => [name, all[name]]));
+// Whether the fight asks the armour of the blow `located` on `id`: the fight's questions for
+// answers that ask nothing more (damage above 0) but the armour, which are whole unless it is.
+function armourAsked(id, located) {
+  try {
+    fight.questionsFor(id, { damage: 1, aimPoints: 1, quickAttack: 1 }, located);
+    return false;
+  } catch {
+    return true;
+  }
+}
+
+// The second step's answers that the fight asks: never the defender's, the armour only where the
+// fight does not keep it.
+function fightAnswers() {
+  const { strength, toughness, armour, absorption, ...rest } = secondStepAnswers();
+  return fightArmourAsked ? { ...rest, armour, ...(absorption === undefined ? {} : { absorption }) } : rest;
 }
 
 async function fightStrike() {
@@ -99,7 +117,7 @@ async function fightStrike() {
   const spot = fightLocated;
   let hit;
   try {
-    hit = await fight.strike(spot, fightAnswers(spot.asks), spot.ownDice ? askOnPage : undefined);
+    hit = await fight.strike(struckId(), fightAnswers(), { located: spot, ...(spot.ownDice ? { askRoll: askOnPage } : {}) });
   } catch (fault) {
     showFault(fault);
     return;
@@ -110,7 +128,7 @@ async function fightStrike() {
   drawFight();
   say('Träffen är slagen.');
   try {
-    await keepFight(hit.saved);
+    await keepFight(hit.saved.trim());
   } catch {
     // said in the fight's status line
   }
@@ -149,23 +167,24 @@ async function fightChangeThen(change, done) {
 }
 
 function fightUndo() {
-  const last = fight.lastHit(struckName());
-  if (!last) {
-    fightSay(last === null ? fight.nothingToUndo(struckName()) : '');
+  const id = struckId();
+  // The console's question naming the hit it takes back, or why there is none.
+  const last = fight.lastHit(id);
+  if (last.hit === null) {
+    fightSay(last.text.trimEnd());
     return;
   }
-  const name = struckName();
-  const action = () => fightChangeThen(() => fight.undo(name, last.number));
+  const action = () => fightChangeThen(() => fight.undo(id, last.hit).text.trimEnd());
   action.refused = 'Ingenting ångrades.';
-  confirmFight(last.question, 'Ja, ångra den', action);
+  confirmFight(last.text.trimEnd(), 'Ja, ångra den', action);
 }
 
 function fightRemove() {
-  const name = struckName();
-  const question = fight.removeQuestion(name);
-  const action = () => fightChangeThen(() => fight.remove(name));
+  const c = struckOf();
+  const hits = c.hits === 0 ? '' : c.hits === 1 ? ' och dess enda träff' : ` och alla dess ${c.hits} träffar`;
+  const action = () => fightChangeThen(() => fight.remove(c.id).trimEnd());
   action.refused = 'Ingen togs bort.';
-  confirmFight(question, 'Ja, ta bort', action);
+  confirmFight(`Ta bort ${c.name}${hits} ur striden? Filen behåller inget av det.`, 'Ja, ta bort', action);
 }
 
 // A new fight, its dice seeded from the seed field; one with combatants only after a yes, since
@@ -179,9 +198,9 @@ async function openNewFight() {
     return;
   }
   const made = await window.skada.openFight({ seed });
-  fight?.close?.();
+  fight?.close();
   fight = made;
-  $('struck').value = '';
+  $('struck').value = '0';
   forgetLocation();
   forgetFightLocation();
   combatantForm(null);
@@ -193,7 +212,7 @@ async function openNewFight() {
   }
 }
 function fightAnew() {
-  if (fight.combatants().list.length === 0) {
+  if (fight.combatants().length === 0) {
     openNewFight();
     return;
   }
@@ -205,21 +224,22 @@ function fightAnew() {
 
 // ---- The combatant's form: a new one, or the chosen one changed.
 function combatantForm(combatant) {
-  fightChanging = combatant;
+  fightChanging = combatant ?? null;
   $('combatantLegend').textContent = combatant ? `Ändra ${combatant.name}` : 'Ny stridande';
   $('combatantName').disabled = Boolean(combatant);
   $('combatantName').value = combatant?.name ?? '';
   $('combatantStrength').value = String(combatant?.strength ?? 10);
   $('combatantToughness').value = String(combatant?.toughness ?? 10);
-  kAbsorptionIds.forEach((id, area) => { $(id).value = combatant?.absorption[area] ?? ''; });
+  kAbsorptionIds.forEach((id, area) => { $(id).value = combatant?.armour[area] ?? ''; });
   $('combatantSave').textContent = combatant ? 'Spara ändringen' : 'Lägg till';
   $('combatantCancel').hidden = !combatant;
 }
 
+// The form's combatant; an empty absorption keeps none, so the hit asks the armour there.
 function combatantTyped() {
-  const absorption = kAbsorptionIds.map((id) => ($(id).value.trim() === '' ? null : wholeNumber(id)));
+  const armour = kAbsorptionIds.map((id) => ($(id).value.trim() === '' ? null : wholeNumber(id, 0)));
   return { name: $('combatantName').value, strength: wholeNumber('combatantStrength'),
-    toughness: wholeNumber('combatantToughness'), absorption };
+    toughness: wholeNumber('combatantToughness'), armour };
 }
 
 async function saveCombatant() {
@@ -232,13 +252,19 @@ async function saveCombatant() {
     return;
   }
   const changing = fightChanging;
-  await fightChangeThen(() => (changing ? fight.change({ ...typed, name: changing.name }) : fight.add(typed)));
-  if (!changing && $('fightStatus').getAttribute('role') === 'status') {
-    drawFight();
-    $('struck').value = fight.combatants().list.find((c) => c.name.toLowerCase() === typed.name.toLowerCase())?.name ?? '';
-  }
+  let added = null;
+  await fightChangeThen(() => {
+    if (changing) return fight.change(changing.id, typed).trimEnd();
+    added = fight.add(typed);
+    return added.existed ? `${added.name} finns redan i striden.` : `${added.name} är med i striden.`;
+  });
   combatantForm(null);
-  drawFight();
+  // The one just added or changed is the one struck next.
+  const chosen = added?.id ?? changing?.id;
+  if (chosen !== undefined) {
+    $('struck').value = String(chosen);
+    drawFight();
+  }
 }
 
 // ---- The fight file out and in.
@@ -246,22 +272,27 @@ function exportFight() {
   const url = URL.createObjectURL(new Blob([fight.export()], { type: 'application/vnd.sqlite3' }));
   const link = document.createElement('a');
   link.href = url;
-  link.download = 'strid.skada';
+  link.download = fight.name;
   document.body.append(link);
   link.click();
   link.remove();
   setTimeout(() => URL.revokeObjectURL(url), 1000);
 }
 
+// A fight's file taken in place of this one; refused (with the console's words for it, the
+// fight on the page as it was) where it is not a fight, is newer or damaged.
 async function importFight(file) {
   const bytes = new Uint8Array(await file.arrayBuffer());
   try {
-    fight.import(bytes);
+    fight.import(bytes, { name: file.name });
   } catch (fault) {
-    fightSay(String(fault.message ?? fault), true);
+    fightSay(String(fault.text ?? fault.message ?? fault).trimEnd(), true);
     return;
   }
-  $('struck').value = '';
+  $('struck').value = '0';
+  forgetLocation();
+  forgetFightLocation();
+  combatantForm(null);
   drawFight();
   try {
     await keepFight(`Striden i ${file.name} är öppnad.`);
@@ -275,38 +306,41 @@ async function importFight(file) {
 async function startFight() {
   if (typeof window.skada?.openFight !== 'function') return;
   const began = performance.now();
+  let bytes = null;
   try {
-    const bytes = await fightKeep.read();
-    fight = await window.skada.openFight({ bytes: bytes ?? undefined, seed: seedTyped() });
+    bytes = await fightKeep.read();
+    fight = await window.skada.openFight({ ...(bytes ? { bytes } : {}), seed: seedTyped() });
   } catch (fault) {
-    fightSay(`Striden kunde inte öppnas: ${fault.message ?? fault}`, true);
+    fightSay(`Striden kunde inte öppnas: ${String(fault.text ?? fault.message ?? fault).trimEnd()}`, true);
     return;
   }
-  const form = kAbsorptionIds.map((id, area) =>
-    `<div class="row"><label for="${id}">Absorbering på ${escapeHtml(rules().bodyAreas[area].name ?? rules().bodyAreas[area])}</label>` +
-    `<span class="entry"><input id="${id}" class="signed" inputmode="numeric" placeholder="inget sparat"></span></div>`);
-  $('absorptionRows').innerHTML = form.join('');
+  $('absorptionRows').innerHTML = kAbsorptionIds.map((id, area) =>
+    `<div class="row"><label for="${id}">Absorbering på ${escapeHtml(rules().bodyAreas[area].name)}</label>` +
+    `<span class="entry"><input id="${id}" inputmode="numeric" autocomplete="off" placeholder="inget sparat"></span></div>`).join('');
   combatantForm(null);
   drawFight();
   $('struckRow').hidden = false;
   $('fight').hidden = false;
   // A click on the steps' buttons while a combatant is chosen is the fight's.
   document.addEventListener('click', (event) => {
-    if (!struckName()) return;
-    const id = event.target.closest('button')?.id;
-    const action = { locate: fightLocate, nextHit: fightLocate, resolve: fightStrike }[id];
+    if (!struckId()) return;
+    const action = { locate: fightLocate, nextHit: fightLocate, resolve: fightStrike }[event.target.closest('button')?.id];
     if (!action) return;
     event.stopPropagation();
     action();
   }, true);
-  $('struck').addEventListener('change', () => { forgetLocation(); forgetFightLocation(); drawFight(); });
+  $('struck').addEventListener('change', () => {
+    forgetLocation();
+    forgetFightLocation();
+    drawFight();
+  });
   for (const id of ['damageType', 'location', 'area', 'subArea', 'ownDice']) {
     $(id).addEventListener('change', forgetFightLocation);
   }
   $('fightUndo').addEventListener('click', fightUndo);
   $('fightRemove').addEventListener('click', fightRemove);
   $('fightChange').addEventListener('click', () => {
-    combatantForm(fight.combatants().list.find(({ name }) => name === struckName()));
+    combatantForm(struckOf());
     $('combatantStrength').focus();
   });
   $('fightNew').addEventListener('click', fightAnew);

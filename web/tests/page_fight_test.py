@@ -61,6 +61,10 @@ class FightPage:
     def text(self, element_id):
         return self.by(element_id).get_attribute('textContent')
 
+    def said(self):
+        """The first line of the fight's status: what was saved."""
+        return self.text('fightStatus').split('\n')[0]
+
     def open(self):
         self.driver.get(URL)
         WebDriverWait(self.driver, 60).until(lambda d: self.by('fight').is_displayed())
@@ -173,7 +177,7 @@ class Fight(unittest.TestCase):
             combatant = COMBATANTS[n] if n < 3 else rng.choice(COMBATANTS)
             first, _ = random_dialogue(rng)
             asked = page.strike(combatant['name'], first, second_step(rng))
-            self.assertEqual(page.text('fightStatus'), f'Träffen är sparad som träff {n + 1}.')
+            self.assertEqual(page.said(), f'Träffen är sparad som träff {n + 1}.')
             steps.append((combatant, first, asked))
         return steps
 
@@ -202,7 +206,7 @@ class Fight(unittest.TestCase):
         self.assertEqual((status_json(self.page.kept(self.folder)), self.page.text('fightList')), before)
         first, _ = random_dialogue(rng)
         self.page.strike('Åsa', first, second_step(rng))
-        self.assertEqual(self.page.text('fightStatus'), 'Träffen är sparad som träff 7.')
+        self.assertEqual(self.page.said(), 'Träffen är sparad som träff 7.')
 
     def test_a_killed_renderer_loses_no_saved_hit_and_leaves_none_half(self):
         rng = random.Random(50)
@@ -215,7 +219,7 @@ class Fight(unittest.TestCase):
             first, _ = random_dialogue(rng)
             page.strike('Ylva', first, second_step(rng), wait=False)
             time.sleep(rng.uniform(0, 0.03))
-            announced = page.text('fightStatus') == f'Träffen är sparad som träff {stored + 1}.'
+            announced = page.said() == f'Träffen är sparad som träff {stored + 1}.'
             crashed = self.driver.current_window_handle
             self.driver.switch_to.new_window('tab')
             spare = self.driver.current_window_handle
@@ -252,7 +256,7 @@ class Fight(unittest.TestCase):
         for _ in range(3):
             first, _ = random_dialogue(rng)
             page.strike('Ylva', first, second_step(rng))
-        self.assertEqual(page.text('fightStatus'), f'Träffen är sparad som träff {before + 3}.')
+        self.assertEqual(page.said(), f'Träffen är sparad som träff {before + 3}.')
         code, status, fault = status_json(page.kept(self.folder))
         self.assertEqual(code, 0, fault)
         self.assertEqual(hits_of(status), before + 3)
@@ -274,15 +278,15 @@ class Fight(unittest.TestCase):
         (folder / 'damaged.skada').write_bytes(damaged)
         for name in ('notes.txt', 'empty.skada', 'damaged.skada'):
             with self.subTest(name):
+                # The console's words for the file; an empty file, a new fight to the console, is
+                # no fight to import, in the words for a foreign file.
+                looked_at = 'notes.txt' if name == 'empty.skada' else name
+                console = subprocess.run([NATIVE, f'--fight={looked_at}', '--status'], cwd=folder, capture_output=True)
+                self.assertNotEqual(console.returncode, 0)
+                words = console.stderr.decode().strip().replace(looked_at, name)
                 self.page.by('fightImport').send_keys(str(folder / name))
-                WebDriverWait(self.driver, 30).until(
-                    lambda d: self.page.by('fightStatus').get_attribute('role') == 'alert')
-                refusal = self.page.text('fightStatus')
-                if name != 'empty.skada':  # the console makes a new fight of an empty file
-                    console = subprocess.run([NATIVE, f'--fight={name}', '--status'], cwd=folder, capture_output=True)
-                    self.assertEqual(refusal, console.stderr.decode().strip().removeprefix('skada: '))
-                else:
-                    self.assertTrue(refusal.endswith('Filen lämnas orörd.'), refusal)
+                WebDriverWait(self.driver, 30).until(lambda d: self.page.text('fightStatus') == words)
+                self.assertEqual(self.page.by('fightStatus').get_attribute('role'), 'alert')
                 self.assertEqual(self.page.text('fightList'), shown)
                 self.assertEqual(status_json(self.page.kept(self.folder)), kept)
                 self.page.open()
