@@ -17,6 +17,9 @@ def classic(text, name):
     """An ES module of the package as a classic script: a worker made from a Blob URL and a page
     opened from file:// both run classic scripts everywhere."""
     replaced = (text.replace("import createSkadaCore from './skada-core.mjs';", "")
+                .replace("import { openFight } from './fight.mjs';", "")
+                .replace("export class FightRefusal", "class FightRefusal")
+                .replace("export async function openFight", "async function openFight")
                 .replace("export default createSkadaCore;", "")
                 .replace("export async function loadSkada", "async function loadSkada")
                 # Only a base for the name of the .wasm, which is never fetched: its bytes are inline,
@@ -30,7 +33,8 @@ def classic(text, name):
 
 
 core = classic((package / "skada-core.mjs").read_text(encoding="utf-8"), "skada-core.mjs")
-loader = classic((package / "skada.mjs").read_text(encoding="utf-8"), "skada.mjs")
+loader = classic((package / "fight.mjs").read_text(encoding="utf-8"), "fight.mjs") + "\n" + classic(
+    (package / "skada.mjs").read_text(encoding="utf-8"), "skada.mjs")
 wasm = base64.b64encode((package / "skada-core.wasm").read_bytes()).decode("ascii")
 bundle = f"{core}\n{loader}\nconst kSkadaWasm = '{wasm}';\n"
 if "</script" in bundle:
