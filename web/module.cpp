@@ -1,8 +1,8 @@
 // The rules of a hit as a WebAssembly module for JavaScript (web/package/skada.mjs is the
 // interface). JavaScript hands over the answers as numbers, one for each question of the hit's
-// table (kHitQuestions); the module asks the console's own questions of them, so that the transcript is
-// the console's bytes on a pipe, and resolves each hit once for its report and its record
-// together. The game master's rolls are awaited one at a time where the rules ask for them.
+// table (kHitQuestions); the module asks the console's own questions of them, so that the
+// transcript is the console's bytes on a pipe, and resolves each hit once for its report and its
+// record together. The game master's rolls are awaited one at a time where the rules ask for them.
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
