@@ -18,12 +18,11 @@ def classic(text, name):
     """An ES module of the package as a classic script: a worker made from a Blob URL and a page
     opened from file:// both run classic scripts everywhere."""
     replaced = (text.replace("import createSkadaCore from './skada-core.mjs';", "")
-                .replace("export default createSkadaCore;", "")
-                .replace("export async function loadSkada", "async function loadSkada")
-                # The fight's file of the package, put before the loader that imports it.
                 .replace("import { openFight } from './fight.mjs';", "")
                 .replace("export class FightRefusal", "class FightRefusal")
                 .replace("export async function openFight", "async function openFight")
+                .replace("export default createSkadaCore;", "")
+                .replace("export async function loadSkada", "async function loadSkada")
                 # Only a base for the name of the .wasm, which is never fetched: its bytes are inline,
                 # and a Blob URL's location is no base for a URL.
                 .replace("import.meta.url", "'file:///'"))
@@ -35,9 +34,8 @@ def classic(text, name):
 
 
 core = classic((package / "skada-core.mjs").read_text(encoding="utf-8"), "skada-core.mjs")
-fight = (package / "fight.mjs")
-fight = classic(fight.read_text(encoding="utf-8"), "fight.mjs") if fight.exists() else ""
-loader = classic((package / "skada.mjs").read_text(encoding="utf-8"), "skada.mjs")
+loader = classic((package / "fight.mjs").read_text(encoding="utf-8"), "fight.mjs") + "\n" + classic(
+    (package / "skada.mjs").read_text(encoding="utf-8"), "skada.mjs")
 # The WebAssembly gzipped before base64: SQLite in it makes it most of the page, and the browser's
 # own DecompressionStream unpacks it at the start in a few milliseconds.
 wasm = base64.b64encode(gzip.compress((package / "skada-core.wasm").read_bytes(), 9, mtime=0)).decode("ascii")
@@ -45,7 +43,7 @@ unpack = """async function wasmBinaryInline() {
   const packed = new Blob([Uint8Array.from(atob(kSkadaWasmGzip), (c) => c.charCodeAt(0))]);
   return new Uint8Array(await new Response(packed.stream().pipeThrough(new DecompressionStream('gzip'))).arrayBuffer());
 }"""
-bundle = f"{core}\n{fight}\n{loader}\nconst kSkadaWasmGzip = '{wasm}';\n{unpack}\n"
+bundle = f"{core}\n{loader}\nconst kSkadaWasmGzip = '{wasm}';\n{unpack}\n"
 if "</script" in bundle:
     sys.exit("build_page.py: the module's code would end its script element")
 
