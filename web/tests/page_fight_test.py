@@ -18,7 +18,9 @@ import unittest
 from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import Select, WebDriverWait
 
-from page_test import NATIVE, URL, browser, random_dialogue, typed_lines
+from page_test import NATIVE as GIVEN_NATIVE, URL, browser, random_dialogue, typed_lines
+
+NATIVE = str(pathlib.Path(GIVEN_NATIVE).resolve())  # also run in the test's folder
 
 
 def status_json(path):
