@@ -23,7 +23,8 @@ target_compile_definitions(skada_module_sqlite3 PRIVATE
   SQLITE_OMIT_BTREECOUNT SQLITE_OMIT_AUTORESET)
 # Small rather than fast: a hit's save is a few statements.
 target_compile_options(skada_module_sqlite3 PRIVATE -Oz)
-add_library(skada_module_store STATIC ${PROJECT_SOURCE_DIR}/src/store/sqlite_store.cpp)
+add_library(skada_module_store STATIC ${PROJECT_SOURCE_DIR}/src/store/sqlite_store.cpp
+            ${PROJECT_SOURCE_DIR}/src/store/log_free_header.cpp)
 target_link_libraries(skada_module_store PUBLIC skada_fight skada_platform skada_module_sqlite3)
 target_compile_options(skada_module_store PRIVATE -fno-exceptions -Oz)
 

@@ -33,6 +33,7 @@
 #include "rules/drawn_chance.hpp"
 #include "rules/random_source.hpp"
 #include "rules/sub_areas.hpp"
+#include "store/log_free_header.hpp"
 #include "store/sqlite_store.hpp"
 
 namespace skada {
@@ -229,7 +230,10 @@ EMSCRIPTEN_KEEPALIVE FightResult* skada_fight_open(const char* bytes, std::size_
   if (fromBytes != 0) {
     // An empty file is a new fight to the console; handed over to be read, it holds none.
     if (size == 0) return made(int(StoreStatus::notAFight), storeRefusal(fight->name, StoreStatus::notAFight));
-    if (!writeWholeFile(fight->path, std::string(bytes, size))) {
+    // The module's SQLite keeps no write-ahead log (one connection alone, in memory).
+    std::string file(bytes, size);
+    markWithoutLog(file);
+    if (!writeWholeFile(fight->path, file)) {
       removeFile(fight->path);
       return made(int(StoreStatus::failed), storeRefusal(fight->name, StoreStatus::failed));
     }
