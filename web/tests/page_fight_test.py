@@ -32,9 +32,9 @@ def hits_of(status):
     return sum(c['hits'] for c in json.loads(status)['combatants'])
 
 
-def console_fight(path, seed, steps):
+def console_fight(path, seed, steps, end=(4,)):
     """The same fight typed into the console: each combatant made where it is first struck, each
-    hit's answers the page asked, another hit after each, and the end."""
+    hit's answers the page asked, another hit after each, and `end` after the last."""
     lines, made = [], set()
     for combatant, first, second in steps:
         lines.append(combatant['name'])
@@ -48,7 +48,7 @@ def console_fight(path, seed, steps):
                 lines += [1, *(-1 if a is None else a for a in stored)]
         lines += typed_lines(first, second)
         lines.append(1)
-    lines[-1] = 4
+    lines[-1:] = end
     subprocess.run([NATIVE, f'--fight={path}', f'--seed={seed}'], input=''.join(f'{line}\n' for line in lines).encode(),
                    capture_output=True, check=True, timeout=120)
 
@@ -209,6 +209,38 @@ class Fight(unittest.TestCase):
         first, _ = random_dialogue(rng)
         self.page.strike('Åsa', first, second_step(rng))
         self.assertEqual(self.page.said(), 'Träffen är sparad som träff 7.')
+
+    def test_an_undo_asks_first_and_a_removal_takes_all(self):
+        rng = random.Random(13)
+        steps = self.fight_of_the_form(21, 5, rng)
+        page, name = self.page, steps[-1][0]['name']
+        Select(page.by('struck')).select_by_visible_text(name)
+        kept = status_json(page.kept(self.folder))
+        page.by('fightUndo').click()
+        # The console's question, naming the hit it takes back.
+        self.assertTrue(page.text('fightQuestion').startswith(f'Ångra träff 5 mot {name}, '), page.text('fightQuestion'))
+        page.by('fightNo').click()
+        self.assertEqual(page.said(), 'Ingenting ångrades.')
+        self.assertEqual(status_json(page.kept(self.folder)), kept)
+        page.by('fightUndo').click()
+        saves = page.saves()
+        page.by('fightYes').click()
+        page.wait_saved(saves)
+        self.assertTrue(page.said().startswith(f'Ångrad: träff 5 mot {name}, '), page.said())
+        console = pathlib.Path(self.folder) / 'undone.skada'
+        console.unlink(missing_ok=True)
+        console_fight(console, 21, steps, end=(2, 1, 4))  # an undo, its yes, the end
+        self.assertEqual(status_json(page.kept(self.folder)), status_json(console))
+        Select(page.by('struck')).select_by_visible_text('Björn')
+        page.by('fightRemove').click()
+        saves = page.saves()
+        page.by('fightYes').click()
+        page.wait_saved(saves)
+        self.assertEqual(page.said(), 'Björn är borttagen ur striden.')
+        expected = json.loads(status_json(console)[1])
+        expected['combatants'] = [c for c in expected['combatants'] if c['name'] != 'Björn']
+        self.assertEqual(json.loads(status_json(page.kept(self.folder))[1]), expected)
+        self.assertNotIn('Björn', page.text('fightList'))
 
     def test_a_killed_renderer_loses_no_saved_hit_and_leaves_none_half(self):
         rng = random.Random(50)
