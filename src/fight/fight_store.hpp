@@ -18,7 +18,7 @@ namespace skada {
 
 enum class StoreStatus {
   ok,
-  notAFight,     // not SQLite, or a SQLite file of another program
+  notAFight,     // not a fight: another kind of file, or another program's
   newerVersion,  // made by a newer skada
   cannotWrite,   // read-only, its folder missing or read-only, cannot be created
   failed,        // a change could not be saved: a full disk, an I/O error

@@ -3,8 +3,7 @@
 #include <algorithm>
 
 #include "fight/name_key.hpp"
-#include "fight/stored_hit.hpp"
-#include "fight/stored_text.hpp"
+#include "fight/storable.hpp"
 
 namespace skada {
 
@@ -55,7 +54,7 @@ StoreStatus MemoryFightStore::find(const std::string& name, std::optional<Combat
 
 StoreStatus MemoryFightStore::add(Combatant& added, bool& existed) {
   existed = false;
-  if (nameFault(added.name) != TextFault::none) return StoreStatus::failed;
+  if (!storableCombatant(added)) return StoreStatus::failed;
   std::optional<Combatant> stored;
   find(added.name, stored);
   if (stored) {
@@ -70,7 +69,7 @@ StoreStatus MemoryFightStore::add(Combatant& added, bool& existed) {
 
 StoreStatus MemoryFightStore::change(const Combatant& changed) {
   Kept* kept = combatant(changed.id);
-  if (kept == nullptr || nameFault(changed.name) != TextFault::none) return StoreStatus::failed;
+  if (kept == nullptr || !storableCombatant(changed)) return StoreStatus::failed;
   kept->combatant = changed;
   return StoreStatus::ok;
 }

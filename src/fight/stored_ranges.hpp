@@ -20,5 +20,9 @@ inline constexpr std::int64_t kMostRows = std::int64_t(1) << 48;
 // broken bone's or severed part's is one of the body's, kFirstSubArea to kLastSubArea.
 inline constexpr std::int64_t kLeastHitSubArea = INT32_MIN;
 inline constexpr std::int64_t kMostHitSubArea = INT32_MAX;
+// A knockback: 0 none, 1 thrown, 2 pushed.
+inline constexpr std::int64_t kMostKnockbackKind = 2;
+// A stored absorption of armour: none, or 0 up (a typed 32-bit number).
+inline constexpr std::int64_t kMostAbsorption = INT32_MAX;
 
 }  // namespace skada

@@ -7,7 +7,7 @@
 
 #include "fight/name_key.hpp"
 #include "fight/running_sums.hpp"
-#include "fight/stored_hit.hpp"
+#include "fight/storable.hpp"
 #include "fight/stored_ranges.hpp"
 #include "fight/stored_text.hpp"
 #include "platform/file_system.hpp"
@@ -320,7 +320,7 @@ void readDefender(const Statement& row, int first, Combatant& c) {
   c.strength = std::int32_t(row.between(first, INT32_MIN, INT32_MAX));
   c.toughness = std::int32_t(row.between(first + 1, INT32_MIN, INT32_MAX));
   for (int area = 0; area < 7; ++area) {
-    const auto absorption = row.nullOrBetween(first + 2 + area, 0, INT32_MAX);
+    const auto absorption = row.nullOrBetween(first + 2 + area, 0, kMostAbsorption);
     c.absorption[std::size_t(area)] = absorption ? std::optional(std::int32_t(*absorption)) : std::nullopt;
   }
 }
@@ -391,11 +391,11 @@ int verified(sqlite3* db, bool keepsSums, bool keysNames) {
     result = everyRow(hits, [&] {
       hits.between(0, 1, kMostRows);
       hits.nullOrBetween(1, 0, UINT32_MAX);
-      hits.between(2, INT32_MIN, INT32_MAX);  // any number typed for the sub-area, none of the body included
+      hits.between(2, kLeastHitSubArea, kMostHitSubArea);
       hits.between(3, -kMostDamage, kMostDamage);
       hits.between(4, -kMostDamage, kMostDamage);
       hitTallyAt(hits, 5);
-      hits.between(8, 0, 2);
+      hits.between(8, 0, kMostKnockbackKind);
       hits.between(9, 0, kMostDamage);
       hits.between(10, 0, 1);
       return hits.text(11) == "text" && hits.integer(12) == 0;
@@ -663,6 +663,7 @@ void bindCombatant(Statement& statement, const Combatant& c) {
 
 StoreStatus SqliteFightStore::add(Combatant& combatant, bool& existed) {
   existed = false;
+  if (!storableCombatant(combatant)) return StoreStatus::failed;  // what it would not read back
   if (const StoreStatus begun = begin(); begun != StoreStatus::ok) return begun;
   std::optional<Combatant> stored;
   StoreStatus status = find(combatant.name, stored);
@@ -691,6 +692,7 @@ StoreStatus SqliteFightStore::add(Combatant& combatant, bool& existed) {
 }
 
 StoreStatus SqliteFightStore::change(const Combatant& combatant) {
+  if (!storableCombatant(combatant)) return StoreStatus::failed;
   if (const StoreStatus begun = begin(); begun != StoreStatus::ok) return begun;
   Statement update(db_,
                    "UPDATE combatant SET name = ?1, strength = ?2, toughness = ?3, absorb1 = ?4, absorb2 = ?5,"
@@ -777,7 +779,7 @@ StoreStatus SqliteFightStore::undoLast(std::int64_t combatant, std::optional<Und
     return failure(result);
   }
   UndoneHit hit{.hit = last.integer(0),
-                .subArea = SubArea(last.between(1, INT32_MIN, INT32_MAX)),  // none of the body too
+                .subArea = SubArea(last.between(1, kLeastHitSubArea, kMostHitSubArea)),
                 .totalDamage = last.between(2, -kMostDamage, kMostDamage),
                 .tally = hitTallyAt(last, 3)};
   if (onlyHit && hit.hit != *onlyHit && !last.damaged()) {  // another terminal struck meanwhile
@@ -840,7 +842,7 @@ StoreStatus SqliteFightStore::runningState(std::int64_t combatant, WoundsListed 
   std::optional<std::int64_t> lastHit;
   if ((result = last.step()) == SQLITE_ROW) {
     lastHit = last.integer(0);
-    state.lastKnockback = StoredKnockback{*lastHit, int(last.between(1, 0, 2)), last.between(2, 0, kMostDamage)};
+    state.lastKnockback = StoredKnockback{*lastHit, int(last.between(1, 0, kMostKnockbackKind)), last.between(2, 0, kMostDamage)};
     if (last.damaged()) return done(kDamaged);
   } else if (result != SQLITE_DONE) {
     return done(result);
@@ -893,7 +895,7 @@ StoreStatus SqliteFightStore::lastHit(std::int64_t combatant, std::optional<Undo
   if (result == SQLITE_DONE) return StoreStatus::ok;
   if (result != SQLITE_ROW) return failure(result);
   UndoneHit hit{.hit = row.integer(0),
-                .subArea = SubArea(row.between(1, INT32_MIN, INT32_MAX)),  // none of the body too
+                .subArea = SubArea(row.between(1, kLeastHitSubArea, kMostHitSubArea)),
                 .totalDamage = row.between(2, -kMostDamage, kMostDamage),
                 .tally = hitTallyAt(row, 3)};
   if (row.damaged()) return StoreStatus::damaged;

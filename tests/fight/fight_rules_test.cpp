@@ -273,10 +273,22 @@ TEST(FightRules, OnlyWhatAReaderTakesBackIsKept) {
   widest.subArea = -7;  // a typed number that strikes none of the body is kept as typed
   EXPECT_EQ(saved(store, widest), 1);
   EXPECT_EQ(stateOf(store, bo).tally.trauma, kMostHitTally);
-  Combatant nameless;
-  nameless.name = "123";
-  bool existed = false;
-  EXPECT_EQ(store.add(nameless, existed), StoreStatus::failed);  // digits pick from the list
+  Combatant digits;
+  digits.name = "123";  // digits pick from the list
+  Combatant unarmoured;
+  unarmoured.name = "Ylva";
+  unarmoured.absorption[0] = -1;  // none is no absorption, not a negative one
+  for (Combatant c : {digits, unarmoured}) {
+    bool existed = false;
+    EXPECT_EQ(store.add(c, existed), StoreStatus::failed) << c.name;
+  }
+  Combatant changed = bo;
+  changed.name = "Bo\nBo";
+  EXPECT_EQ(store.change(changed), StoreStatus::failed);
+  std::vector<CombatantSummary> list;
+  ASSERT_EQ(store.combatants(list), StoreStatus::ok);
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].combatant.name, "Bo");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "fight/stored_hit.hpp"
+#include "fight/storable.hpp"
 
 #include "fight/stored_ranges.hpp"
 #include "fight/stored_text.hpp"
@@ -16,7 +16,7 @@ bool storableHit(const NewHit& hit) {
   if (!within(hit.subArea, kLeastHitSubArea, kMostHitSubArea) ||
       !within(hit.totalDamage, -kMostDamage, kMostDamage) || !within(hit.reducedDamage, -kMostDamage, kMostDamage) ||
       !within(hit.tally.trauma, kMostHitTally) || !within(hit.tally.pain, kMostHitTally) ||
-      !within(hit.tally.bleedRate, kMostHitTally) || !within(hit.knockbackKind, 0, 2) ||
+      !within(hit.tally.bleedRate, kMostHitTally) || !within(hit.knockbackKind, 0, kMostKnockbackKind) ||
       !within(hit.knockbackMetres, 0, kMostDamage)) {
     return false;
   }
@@ -28,6 +28,14 @@ bool storableHit(const NewHit& hit) {
   }
   for (const auto& [text, count] : hit.wounds) {
     if (textFault(text) != TextFault::none || !within(count, 1, kMostRows)) return false;
+  }
+  return true;
+}
+
+bool storableCombatant(const Combatant& combatant) {
+  if (nameFault(combatant.name) != TextFault::none) return false;
+  for (const auto& absorption : combatant.absorption) {
+    if (absorption && !within(*absorption, 0, kMostAbsorption)) return false;
   }
   return true;
 }
