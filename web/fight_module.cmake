@@ -3,15 +3,16 @@
 # memory; and the package's fight interface beside skada.mjs.
 include(${PROJECT_SOURCE_DIR}/cmake/sqlite.cmake)
 skada_add_sqlite_amalgamation(skada_module_sqlite3)
-# What the page leaves out beyond the console's options (measured: 760 KB of wasm before them,
-# 714 KB after): one connection alone on a file in memory needs no write-ahead log (the store's
-# switch to it is then a no-op, and the file keeps a rollback journal's header, which the console
-# reads and switches again) and no memory-mapped reads; the fight's statements use no dates, blob
-# handles, LIKE, OR or BETWEEN optimisations, EXPLAIN, foreign keys, automatic indexes, compound
-# selects, upserts, generated columns, CHECK, CAST, blob or hex literals, and its files no
-# auto-vacuum. (Triggers, views, VACUUM, ATTACH, ANALYZE and REINDEX are in the amalgamation's
-# grammar and cannot be left out of it; ALTER TABLE, subqueries and the temporary schema, which
-# the upgrade of an earlier file reads as it renames a table, the store uses.)
+# What the page leaves out beyond the console's options (the whole module is 857 KB of wasm with
+# the console's options alone, 752 KB with these): one connection alone on a file in memory needs
+# no write-ahead log (the store's switch to it is then a no-op, and the file keeps a rollback
+# journal's header, which the console reads and switches again) and no memory-mapped reads; the
+# fight's statements use no dates, blob handles, LIKE, OR or BETWEEN optimisations, EXPLAIN,
+# foreign keys, automatic indexes, compound selects, upserts, generated columns, CHECK, CAST,
+# blob or hex literals, and its files no auto-vacuum. (Triggers, views, VACUUM, ATTACH, ANALYZE
+# and REINDEX are in the amalgamation's grammar and cannot be left out of it; ALTER TABLE,
+# subqueries and the temporary schema, which the upgrade of an earlier file reads as it renames a
+# table, the store uses.)
 target_compile_definitions(skada_module_sqlite3 PRIVATE
   SQLITE_OMIT_WAL SQLITE_MAX_MMAP_SIZE=0 SQLITE_OMIT_DATETIME_FUNCS SQLITE_OMIT_INCRBLOB
   SQLITE_OMIT_INTROSPECTION_PRAGMAS SQLITE_OMIT_CASE_SENSITIVE_LIKE_PRAGMA SQLITE_OMIT_COMPILEOPTION_DIAGS
@@ -21,7 +22,8 @@ target_compile_definitions(skada_module_sqlite3 PRIVATE
   SQLITE_OMIT_XFER_OPT SQLITE_OMIT_LOOKASIDE SQLITE_OMIT_CHECK SQLITE_OMIT_QUICKBALANCE SQLITE_OMIT_HEX_INTEGER
   SQLITE_OMIT_BLOB_LITERAL SQLITE_OMIT_TRUNCATE_OPTIMIZATION SQLITE_OMIT_CAST
   SQLITE_OMIT_BTREECOUNT SQLITE_OMIT_AUTORESET)
-# Small rather than fast: a hit's save is a few statements.
+# Small rather than fast (at the preset's -O3 the module is 1430 KB): a hit's save is a few
+# statements.
 target_compile_options(skada_module_sqlite3 PRIVATE -Oz)
 add_library(skada_module_store STATIC ${PROJECT_SOURCE_DIR}/src/store/sqlite_store.cpp
             ${PROJECT_SOURCE_DIR}/src/store/log_free_header.cpp)
