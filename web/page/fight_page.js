@@ -43,7 +43,7 @@ function drawFight() {
   // The whole fight as `skada --fight=FILE --status` shows it.
   $('fightList').textContent = fight.status();
   const chosen = struckId();
-  $('struck').innerHTML = `<option value="0">Ingen: en träff utan strid</option>${list.map(({ id, name }) =>
+  $('struck').innerHTML = `<option value="0">Utan strid</option>${list.map(({ id, name }) =>
     `<option value="${id}">${escapeHtml(name)}</option>`).join('')}`;
   $('struck').value = String(list.some(({ id }) => id === chosen) ? chosen : 0);
   for (const id of ['fightUndo', 'fightChange', 'fightRemove']) $(id).disabled = !struckId();

@@ -18,7 +18,7 @@ import unittest
 from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import Select, WebDriverWait
 
-from page_test import NATIVE as GIVEN_NATIVE, URL, browser, random_dialogue, typed_lines
+from page_test import NATIVE as GIVEN_NATIVE, URL, Screenshots, browser, random_dialogue, typed_lines
 
 NATIVE = str(pathlib.Path(GIVEN_NATIVE).resolve())  # also run in the test's folder
 
@@ -219,6 +219,7 @@ class Fight(unittest.TestCase):
         page.by('fightUndo').click()
         # The console's question, naming the hit it takes back.
         self.assertTrue(page.text('fightQuestion').startswith(f'Ångra träff 5 mot {name}, '), page.text('fightQuestion'))
+        Screenshots.assertAccessible(self, self.driver, 'a fight with an undo asked')
         page.by('fightNo').click()
         self.assertEqual(page.said(), 'Ingenting ångrades.')
         self.assertEqual(status_json(page.kept(self.folder)), kept)
