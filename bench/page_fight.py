@@ -31,11 +31,14 @@ try:
 
     page.new_fight(5)
     page.add(COMBATANTS[0])
-    stored = []
+    stored, struck = [], []
     for _ in range(20):
         page.strike('Ylva', random_dialogue(rng)[0], second_step(rng))
         stored.append(driver.execute_script('return window.skadaFightSavedIn'))
-    print(f'a hit stored: median {statistics.median(stored):.1f} ms, most {max(stored):.1f} ms (at most 20)')
+        struck.append(driver.execute_script('return window.skadaFightStruckIn'))
+    print(f'a hit stored in IndexedDB: median {statistics.median(stored):.1f} ms, most {max(stored):.1f} ms (at most 20)')
+    print(f'a hit from its button to saved, drawn and stored: median {statistics.median(struck):.1f} ms, '
+          f'most {max(struck):.1f} ms')
 
     folder = pathlib.Path(tempfile.mkdtemp(prefix='skada-bench-fight-'))
     long_fight = folder / 'long.skada'
@@ -45,7 +48,7 @@ try:
     page.wait_saved(saves)
     drawn = []
     for _ in range(10):
-        Select(page.by('struck')).select_by_value('')
+        Select(page.by('struck')).select_by_value('0')
         Select(page.by('struck')).select_by_visible_text('Ylva')
         drawn.append(driver.execute_script('return window.skadaFightDrawnIn'))
     print(f'the screen of a fight of 1000 hits drawn: median {statistics.median(drawn):.1f} ms (at most 100)')

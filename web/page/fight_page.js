@@ -115,6 +115,7 @@ async function fightStrike() {
   clearFaults();
   clearReport();
   const spot = fightLocated;
+  const began = performance.now();
   let hit;
   try {
     hit = await fight.strike(struckId(), fightAnswers(), { located: spot, ...(spot.ownDice ? { askRoll: askOnPage } : {}) });
@@ -129,6 +130,7 @@ async function fightStrike() {
   say('Träffen är slagen.');
   try {
     await keepFight(hit.saved.trim());
+    window.skadaFightStruckIn = performance.now() - began; // for bench/page_fight.py
   } catch {
     // said in the fight's status line
   }
