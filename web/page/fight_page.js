@@ -60,6 +60,7 @@ function fightRows() {
   $('armour').closest('.row').hidden = armourKnown;
   $('armourQuestion').hidden = armourKnown;
   if (armourKnown) $('absorptionRow').hidden = true;
+  else showLocationRows(); // the absorption's row as the armour menu says
 }
 
 function forgetFightLocation() {
@@ -152,7 +153,8 @@ function answerFight(yes) {
   else if (action) fightSay(action.refused);
 }
 
-async function fightChangeThen(change, done) {
+// A change of the fight, then kept; what it says is said once it is on the device.
+async function fightChangeThen(change) {
   let said;
   try {
     said = change();
@@ -162,7 +164,7 @@ async function fightChangeThen(change, done) {
   }
   drawFight();
   try {
-    await keepFight(said ?? done);
+    await keepFight(said);
   } catch {
     // said in the fight's status line
   }
