@@ -204,13 +204,18 @@ async function openNewFight() {
   const made = await window.skada.openFight({ seed });
   fight?.close();
   fight = made;
+  await showOtherFight(`En ny strid, startvärde ${seed}.`);
+}
+
+// Another fight in place of the last, shown with no one chosen and kept.
+async function showOtherFight(said) {
   $('struck').value = '0';
   forgetLocation();
   forgetFightLocation();
   combatantForm(null);
   drawFight();
   try {
-    await keepFight(`En ny strid, startvärde ${seed}.`);
+    await keepFight(said);
   } catch {
     // said in the fight's status line
   }
@@ -293,16 +298,7 @@ async function importFight(file) {
     fightSay(String(fault.text ?? fault.message ?? fault).trimEnd(), true);
     return;
   }
-  $('struck').value = '0';
-  forgetLocation();
-  forgetFightLocation();
-  combatantForm(null);
-  drawFight();
-  try {
-    await keepFight(`Striden i ${file.name} är öppnad.`);
-  } catch {
-    // said in the fight's status line
-  }
+  await showOtherFight(`Striden i ${file.name} är öppnad.`);
 }
 
 // ---- Start: the kept fight opened, or a new one; the form's steps go to the fight while a
