@@ -210,7 +210,7 @@ class Fight(unittest.TestCase):
         self.page.strike('Åsa', first, second_step(rng))
         self.assertEqual(self.page.said(), 'Träffen är sparad som träff 7.')
 
-    def test_an_undo_asks_first_and_a_removal_takes_all(self):
+    def test_an_undo_after_a_yes_a_change_and_a_removal(self):
         rng = random.Random(13)
         steps = self.fight_of_the_form(21, 5, rng)
         page, name = self.page, steps[-1][0]['name']
@@ -242,6 +242,21 @@ class Fight(unittest.TestCase):
         expected['combatants'] = [c for c in expected['combatants'] if c['name'] != 'Björn']
         self.assertEqual(json.loads(status_json(page.kept(self.folder))[1]), expected)
         self.assertNotIn('Björn', page.text('fightList'))
+        # A change: Åsa's armour stored on every body area, so that a hit on her no longer asks it.
+        Select(page.by('struck')).select_by_visible_text('Åsa')
+        page.by('fightChange').click()
+        self.assertEqual(page.by('combatantStrength').get_attribute('value'), '9')
+        self.assertEqual(page.by('absorption1').get_attribute('value'), '5')
+        for area in range(7):
+            page.type(f'absorption{area}', 3)
+        saves = page.saves()
+        page.by('combatantSave').click()
+        page.wait_saved(saves)
+        self.assertEqual(page.said(), 'Åsa är ändrad.')
+        first, _ = random_dialogue(rng)
+        asked = page.strike('Åsa', first, second_step(rng))
+        self.assertNotIn('armour', asked)
+        self.assertEqual(page.said(), 'Träffen är sparad som träff 6.')
 
     def test_a_killed_renderer_loses_no_saved_hit_and_leaves_none_half(self):
         rng = random.Random(50)
