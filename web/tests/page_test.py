@@ -450,6 +450,7 @@ class PhonePage(unittest.TestCase):
         def retype(text):  # select the field's text and type over it
             ActionChains(self.driver).key_down(Keys.CONTROL).send_keys('a').key_up(Keys.CONTROL).send_keys(text).perform()
 
+        keys(Keys.TAB)                                                     # past the one struck: none
         keys(Keys.TAB, Keys.ARROW_DOWN)                                    # Krossskada
         keys(Keys.TAB, *[Keys.ARROW_DOWN] * 4)                             # Välj delområde
         keys(Keys.TAB, Keys.ARROW_DOWN, Keys.ARROW_DOWN)                   # Hals
