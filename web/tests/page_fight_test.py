@@ -12,7 +12,6 @@ import random
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
 from selenium.webdriver.common.by import By
@@ -101,9 +100,9 @@ class FightPage:
         self.by('combatantSave').click()
         self.wait_saved(before)
 
-    def strike(self, name, first, second, wait=True):
-        """A hit on `name` through the two steps; the second step's answers the page asks, which
-        are what the console asks too."""
+    def strike(self, name, first, second, press=True):
+        """A hit on `name` through the two steps (its last button pressed unless not `press`); the
+        second step's answers the page asks, which are what the console asks too."""
         Select(self.by('struck')).select_by_visible_text(name)
         for question in ('damageType', 'lethal', 'location', 'area', 'subArea'):
             if question in first:
@@ -128,9 +127,9 @@ class FightPage:
         for question in ('aimPoints', 'quickAttack'):
             asked[question] = second[question]
             Select(self.by(question)).select_by_value(str(second[question]))
-        before = self.saves()
-        self.by('resolve').click()
-        if wait:
+        if press:
+            before = self.saves()
+            self.by('resolve').click()
             self.wait_saved(before)
         return asked
 
@@ -266,14 +265,20 @@ class Fight(unittest.TestCase):
         page.add(COMBATANTS[0])
         stored = 0
         for attempt in range(50):
-            first, _ = random_dialogue(rng)
-            page.strike('Ylva', first, second_step(rng), wait=False)
-            time.sleep(rng.uniform(0, 0.03))
-            announced = page.said() == f'Träffen är sparad som träff {stored + 1}.'
+            # A tab to go on in, opened first, so that the crash follows what the page said at once.
             crashed = self.driver.current_window_handle
             self.driver.switch_to.new_window('tab')
             spare = self.driver.current_window_handle
             self.driver.switch_to.window(crashed)
+            first, _ = random_dialogue(rng)
+            page.strike('Ylva', first, second_step(rng), press=False)
+            # The button pressed and, some milliseconds on (while its transaction is on its way or
+            # just done), what the page says read in the page itself, just before the crash.
+            said = self.driver.execute_async_script("""const [delay, done] = arguments;
+              document.getElementById('resolve').click();
+              setTimeout(() => done(document.getElementById('fightStatus').textContent.split('\\n')[0]), delay);""",
+                                                    rng.uniform(0, 12))
+            announced = said == f'Träffen är sparad som träff {stored + 1}.'
             try:
                 self.driver.execute_cdp_cmd('Page.crash', {})
             except Exception:  # the tab answers that it crashed
