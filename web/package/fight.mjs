@@ -229,6 +229,12 @@ export async function openFight(tools, options = {}) {
     }
   }
 
+  function lastHit(id) {
+    combatant(id);
+    return taken(core._skada_fight_undo(fight, id, 0, 0), (result, status) =>
+      ({ hit: status === kRefused ? null : core._skada_fight_number(result), text: textOf(result, kText) }));
+  }
+
   /** The fight: see README.md. Every change is made whole in the file, or not at all. */
   return {
     /** The name the refusals give the file. */
@@ -277,14 +283,10 @@ export async function openFight(tools, options = {}) {
       return text;
     },
     /** The hit an undo would take back and the question that names it; hit null (and why) where none. */
-    lastHit(id) {
-      combatant(id);
-      return taken(core._skada_fight_undo(fight, id, 0, 0), (result, status) =>
-        ({ hit: status === kRefused ? null : core._skada_fight_number(result), text: textOf(result, kText) }));
-    },
+    lastHit,
     /** Takes back the last hit on a combatant (only `hit`, where given, if it is still the last). */
     undo(id, hit) {
-      const last = this.lastHit(id);
+      const last = lastHit(id);
       if (last.hit === null) return last;
       const only = hit ?? last.hit;
       const undone = taken(core._skada_fight_undo(fight, id, 1, only), (result, status) =>
@@ -318,7 +320,7 @@ export async function openFight(tools, options = {}) {
     /** The bytes of the fight's file, as the console writes it. */
     export: exported,
     /** Takes the fight from a fight's file made by the console or exported; a refusal leaves this one as it was. */
-    import(fileBytes, { name: importedName = name, seed: importedSeed = this.seed } = {}) {
+    import(fileBytes, { name: importedName = name, seed: importedSeed = core._skada_fight_seed(fight) >>> 0 } = {}) {
       checkedNumber(importedSeed, 'the seed', 0, rules.highestSeed);
       const other = opened(bytesOf(fileBytes), importedSeed, importedName);
       core._skada_fight_close(fight);

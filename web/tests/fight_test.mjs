@@ -66,7 +66,15 @@ async function play(fight, steps) {
     const located = fight.locate(id, locating);
     // The console asks what the package says the fight asks: a wrong list would shift every line.
     lines.push(...fight.questionsFor(id, rest, located).map((name) => String(answers[name])));
+    const seed = fight.seed;
     const hit = step.inOneCall ? await fight.strike(id, answers) : await fight.strike(id, rest, { located });
+    // The hit keeps the generator's state before it, which replays it alone as a single hit.
+    assert.equal(hit.record.seed, seed);
+    const area = skada.rules.subAreas.find((s) => s.number === located.subArea.number)?.bodyArea;
+    const stored = area === undefined ? null : c.armour[area - 1];
+    const alone = { ...answers, strength: c.strength, toughness: c.toughness,
+      ...(stored === null ? {} : { armour: 1, absorption: stored }) };
+    assert.equal(skada.resolveHit(alone, seed).report, hit.report);
     assert.match(hit.saved, /^\nTräffen är sparad som träff \d+\.\n/);
     assert.ok(hit.transcript.endsWith(hit.report));
     if (step.then === 'undo') {
@@ -146,7 +154,7 @@ test('each combatant\'s state is the console\'s screen and its object of --statu
 
 test('a console\'s fight imported, struck further and exported is the console\'s fight struck further', async () => {
   const first = game(99, 9).slice(0, 8);
-  const more = game(100, 12).slice(8);
+  const more = game(100, 24).slice(8);
   const begun = inFolder('begun.skada');
   const scratch = await skada.openFight({ seed: 31 });
   const typedFirst = await play(scratch, first);
