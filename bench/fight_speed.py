@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """What the fight's file costs: the wall time a saved hit adds (sync to disk included), the CPU
 time of the totals of a fight of 10,000 hits (`--status` and the list, each in its own process),
-and that of one hit more on that combatant, its screens included.
+and that of one hit more on that combatant, its screens included, beside one hit more on a fight of
+one hit, measured the same way: their ratio is what the length of a fight costs a hit.
 
     python3 bench/fight_speed.py build/release/skada [FOLDER]
 
@@ -73,7 +74,9 @@ def main():
         print(f"the list of combatants with their totals, a whole run: {cpu:.1f} ms of CPU (the best of 5)")
 
         # One hit more on the combatant (the list, the hit, the save, the state under it), on a
-        # copy each time so that it has 10000 hits before; and the same on a combatant of one hit.
+        # fresh copy each time so that it has 10000 hits before; and the same on a fight of one
+        # hit, by the same method, the tries of the two taken in turn so that the machine's load
+        # falls on both alike. The ratio is the cost the fight's length adds to a hit.
         copy = os.path.join(folder, "kopia.sqlite")
         one_more = fight_input(1).replace(b"Bench\n10\n10\n2\n", b"Bench\n", 1)
         run = lambda: subprocess.run([exe, f"--fight={copy}", "--seed", "3"], input=one_more,
@@ -82,13 +85,20 @@ def main():
             shutil.copy(of, copy)
             os.sync()  # the copy on disk before the clock starts: its own sync is not the hit's
 
-        cpu, wall = best_of(5, run, lambda: fresh_copy(path))
         small = os.path.join(folder, "liten.sqlite")
         subprocess.run([exe, f"--fight={small}", "--seed", "2"], input=fight_input(1), stdout=subprocess.DEVNULL,
                        check=True)
-        small_cpu, small_wall = best_of(5, run, lambda: fresh_copy(small))
+        tries = 9
+        long_fight, short_fight = [], []
+        for _ in range(tries):
+            long_fight.append(best_of(1, run, lambda: fresh_copy(path)))
+            short_fight.append(best_of(1, run, lambda: fresh_copy(small)))
+        cpu, wall = (min(t[i] for t in long_fight) for i in (0, 1))
+        small_cpu, small_wall = (min(t[i] for t in short_fight) for i in (0, 1))
         print(f"one hit more with its screens, on a combatant of 10000 hits: {cpu:.1f} ms of CPU, {wall:.1f} ms of "
-              f"wall time (on one of 1 hit: {small_cpu:.1f} ms, {small_wall:.1f} ms; the best of 5)")
+              f"wall time (on a fight of 1 hit: {small_cpu:.1f} ms, {small_wall:.1f} ms; the best of {tries})")
+        print(f"a hit on the fight of 10000 hits against one on the fight of 1 hit: {cpu / small_cpu:.2f}x the CPU "
+              f"time, {wall / small_wall:.2f}x the wall time")
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 

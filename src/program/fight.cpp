@@ -24,18 +24,9 @@ namespace {
 
 constexpr std::string_view kInputEnded = "skada: indata tog slut innan alla frågor var besvarade.\n";
 
-int usage(ByteSink& err, std::string_view problem) {
-  tell(err, "skada: " + std::string(problem) + "\nSkriv 'skada --help' för hjälp.\n");
-  return kExitUsage;
-}
-
 }  // namespace
 
-int runFight(std::span<const std::string_view> arguments, ProgramStreams streams, std::uint32_t clockSeed) {
-  FightOptions options;
-  if (const std::string problem = parseFightOptions(arguments, options); !problem.empty()) {
-    return usage(streams.err, problem);
-  }
+int runFight(CommandLine options, ProgramStreams streams, std::uint32_t clockSeed) {
   if (!options.named) {
     options.path = defaultFightPath();
     // The data folder is the program's to make, for a hit (a named file's folder is not).

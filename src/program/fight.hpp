@@ -4,18 +4,17 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
-#include <string_view>
 
 #include "program/command_line.hpp"
+#include "program/command_line_options.hpp"
 #include "program/fight_refusals.hpp"  // its exit statuses
 
 namespace skada {
 
-// The whole command line of a run that names --fight, or --status, --undo or --new-fight (the
-// default fight). Cold, so that the compiler keeps it and what only it calls (the store, its
-// checks, the screens) apart from the code of one consultation: laid out among that code, the
-// fight's pages were read in with it, and one hit took more memory.
-[[gnu::cold]] int runFight(std::span<const std::string_view> arguments, ProgramStreams streams, std::uint32_t clockSeed);
+// A run whose command line names --fight, or --status, --undo or --new-fight (the default
+// fight), with its options as parsed. Cold, so that the compiler keeps it and what only it calls
+// (the store, its checks, the screens) apart from the code of one consultation: laid out among
+// that code, the fight's pages were read in with it, and one hit took more memory.
+[[gnu::cold]] int runFight(CommandLine options, ProgramStreams streams, std::uint32_t clockSeed);
 
 }  // namespace skada

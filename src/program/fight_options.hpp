@@ -1,28 +1,15 @@
-// The fight's command line: what a run that names --fight, --status, --undo or --new-fight asks.
+// The fight's part of the command line, as parsed with every other option (command_line_options):
+// what a fight's run shows of it.
 #pragma once
 
-#include <cstdint>
-#include <optional>
-#include <span>
 #include <string>
-#include <string_view>
+
+#include "program/command_line_options.hpp"
 
 namespace skada {
 
-struct FightOptions {
-  std::string path;
-  bool named = false;  // --fight=FILE
-  std::optional<std::uint32_t> seed;
-  bool manualDice = false;
-  bool status = false;
-  bool json = false;
-  bool newFight = false;
-  std::optional<std::string> undo;
-};
-
-// The options of `arguments` into `options`; where they do not make a fight, the problem to tell
-// (empty otherwise). The path stays empty unless named.
-std::string parseFightOptions(std::span<const std::string_view> arguments, FightOptions& options);
+// The options of a fight's run: the command line as parsed, the default fight's file filled in.
+using FightOptions = CommandLine;
 
 // The command that shows the whole state of this fight.
 std::string statusCommand(const FightOptions& options);

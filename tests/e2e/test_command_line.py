@@ -74,6 +74,68 @@ class Options(unittest.TestCase):
                 self.assertIn("--help", message)  # where to read more
                 self.assertTrue(message.endswith("\n"))
 
+    def test_each_usage_error_says_what_is_wrong(self):
+        seed_range = "--seed vill ha ett heltal från 0 till 4294967295."
+        # A line that names an option of the fight anywhere is a fight's, and the fight words
+        # every fault of a number as one.
+        fight_seed = "--seed vill ha ett heltal från 0 till 4294967295, en gång."
+        not_in_a_fight = "kan inte kombineras med en strid: "
+        cases = [
+            (["--bogus"], "okänt argument: --bogus"),
+            (["--bogus", "--version"], "okänt argument: --bogus"),
+            (["--manual-dice=1"], "okänt argument: --manual-dice=1"),
+            (["--json=1"], "okänt argument: --json=1"),
+            (["--status=1"], "okänt argument: --status=1"),  # not the fight's --status
+            (["--seed"], "--seed behöver ett värde."),
+            (["--seed", "1", "--seed"], "--seed behöver ett värde."),
+            (["--seed", "1", "--seed", "x"], "--seed får bara anges en gång."),
+            (["--seed="], seed_range),
+            (["--seed", "4294967296"], seed_range),
+            (["--seed", "--help"], seed_range),  # the word after --seed is its value
+            (["--seed", "x", "--help"], seed_range),  # a fault before --help
+            (["--simulate"], "--simulate behöver ett värde."),
+            (["--simulate", "0"], "--simulate vill ha ett heltal från 1 till 100000000."),
+            (["--simulate=100000001"], "--simulate vill ha ett heltal från 1 till 100000000."),
+            (["--simulate=5", "--simulate", "x"], "--simulate får bara anges en gång."),
+            (["--manual-dice", "--simulate", "5"], "--manual-dice kan inte kombineras med --simulate."),
+            (["--simulate", "5", "--manual-dice", "--seed=1"], "--manual-dice kan inte kombineras med --seed."),
+            (["--fight", "strid.sqlite"], not_in_a_fight + "strid.sqlite"),
+            (["--status", "--simulate", "5"], not_in_a_fight + "--simulate"),
+            (["--help", "--fight"], not_in_a_fight + "--help"),
+            (["--new-fight", "-h"], not_in_a_fight + "-h"),
+            (["--version", "--status"], not_in_a_fight + "--version"),
+            (["--fight", "--bogus"], not_in_a_fight + "--bogus"),
+            (["--fight="], "--fight= behöver ett filnamn."),
+            (["--fight=strid.sqlite", "--fight="], "--fight= behöver ett filnamn."),
+            (["--fight", "--seed"], fight_seed),
+            (["--fight", "--seed", "x"], fight_seed),
+            (["--fight", "--seed=1", "--seed=2"], fight_seed),
+            (["--seed", "--status"], fight_seed),  # --status is the seed's value, and makes a fight
+            (["--undo"], "--undo behöver ett namn."),
+            (["--status", "--json", "--undo"], "--undo behöver ett namn."),
+            (["--fight", "--json", "--seed", "1", "--manual-dice"], "--manual-dice kan inte kombineras med --seed."),
+            (["--fight", "--json"], "--json med --fight går bara med --status."),
+            (["--json", "--undo", "Anna"], "--json med --fight går bara med --status."),
+            (["--status", "--undo=Anna"], "--status och --undo går inte tillsammans."),
+            (["--status", "--undo", "Anna", "--new-fight"], "--status och --undo går inte tillsammans."),
+            (["--new-fight", "--status"], "--new-fight går inte med --status eller --undo."),
+            (["--undo", "Anna", "--new-fight"], "--new-fight går inte med --status eller --undo."),
+        ]
+        for args, problem in cases:
+            with self.subTest(args=args):
+                done = run(EXE, args, ANSWERS)
+                self.assertEqual((done.status, done.out), (2, b""))
+                self.assertEqual(done.err.decode("utf-8"), f"skada: {problem}\nSkriv 'skada --help' för hjälp.\n")
+
+    def test_help_and_version_answer_at_once_whatever_follows(self):
+        help_text, version = run(EXE, ["--help"]).out, run(EXE, ["--version"]).out
+        for args, out in [(["--help", "--bogus"], help_text), (["--seed", "5", "-h", "--seed"], help_text),
+                          (["--manual-dice", "--seed", "1", "--help"], help_text), (["--version", "--help"], version),
+                          (["--json", "--version", "--simulate=0"], version)]:
+            with self.subTest(args=args):
+                done = run(EXE, args, ANSWERS)
+                self.assertEqual((done.status, done.out, done.err), (0, out, b""))
+
 
 if __name__ == "__main__":
     unittest.main()
