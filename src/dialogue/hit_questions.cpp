@@ -206,6 +206,11 @@ bool askAndDrawHit(GivenAnswers& given, Chance& chance, LocatedHit& hit, const H
   return askAndDraw(given, chance, hit, nullptr, located);
 }
 
+bool askAndDrawHit(GivenAnswers& given, Chance& chance, LocatedHit& hit, const KnownDefender& known,
+                   const HitLocation* located) {
+  return askAndDraw(given, chance, hit, &known, located);
+}
+
 bool askHitToDrawEachTime(GivenAnswers& given, HitAnswers& answers) {
   DrawEachTime draws;
   return askHitWith(given, draws, answers);

@@ -61,6 +61,9 @@ class GivenAnswers {
 // nothing is drawn for it. `hit.location` is kept as soon as it is known, though the answers end
 // at the armour question.
 bool askAndDrawHit(GivenAnswers& given, Chance& chance, LocatedHit& hit, const HitLocation* located = nullptr);
+// The same for a combatant of a fight: the answers hold none of the questions `known` answers.
+bool askAndDrawHit(GivenAnswers& given, Chance& chance, LocatedHit& hit, const KnownDefender& known,
+                   const HitLocation* located);
 bool askHitToDrawEachTime(GivenAnswers& given, HitAnswers& answers);
 
 // The first line of the armour question: it names the struck sub-area, or, where a simulation

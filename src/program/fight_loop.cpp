@@ -4,7 +4,7 @@
 
 #include "console/columns.hpp"
 #include "dialogue/fight_questions.hpp"
-#include "fight/running_sums.hpp"
+#include "listeners/fight_hit.hpp"
 #include "listeners/fight_list_view.hpp"
 #include "listeners/fight_state_view.hpp"
 #include "listeners/fight_texts.hpp"
@@ -175,12 +175,7 @@ FightLoop::Step FightLoop::strike(Combatant& c) {
   std::int64_t number = 0;
   console_.out.flush();  // the report is on the screen before the wait for the disk
   if (const Step step = stored(store_.save(saved, number)); step != Step::on) return step;
-  console_.out.text("\nTräffen är sparad som träff " + std::to_string(number) + ".\n");
-  // A blow weaker than the armour: its report's tally is below zero, and the state takes none of it.
-  if (armourTookWholeBlow(saved.tally)) console_.out.text("Rustningen tog hela slaget: inget lades till.\n");
-  if (saved.abridged) {
-    console_.out.text("Posten blev över 1 MiB och sparades med sårslagen räknade per rad i stället för uppräknade.\n");
-  }
+  console_.out.text(hitSavedLines(number, saved));
   return Step::on;
 }
 

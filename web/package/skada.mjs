@@ -1,6 +1,7 @@
 // The rules of a hit for pages, bots and virtual tabletops: the console's own C++ as WebAssembly.
 // See README.md for the interface.
 import createSkadaCore from './skada-core.mjs';
+import { openFight } from './fight.mjs';
 
 // Dice notation of a prompt: "Slå OB3T6 för skadan: " is OB3T6.
 const kPrompt = /^Slå (\S+) för /;
@@ -206,6 +207,8 @@ export async function loadSkada(options = {}) {
   }
 
   return {
+    openFight: (options) => openFight({ core, rules, answersFor, put, valuesAt, withOwnDice, locatedOf, kNumbers }, options),
+
     // The rules as the console has them: the answers' names, each menu's lines, the sub-areas and
     // body areas, the knockback's words and the limits.
     rules,

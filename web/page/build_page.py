@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Makes the one self-contained page: the module and its loader as one classic script, the
-WebAssembly as base64, the style and the icon inline, so that the file opens from a phone's own
-storage with no network. Beside it, for the page served over http(s), the web app manifest, its
-icon and the service worker that keeps them offline.
+WebAssembly gzipped as base64, the style and the icon inline, so that the file opens from a
+phone's own storage with no network. Beside it, for the page served over http(s), the web app
+manifest, its icon and the service worker that keeps them offline.
 Usage: build_page.py PAGE_DIR PACKAGE_DIR OUTPUT"""
 import base64
+import gzip
 import hashlib
 import pathlib
 import sys
@@ -17,6 +18,9 @@ def classic(text, name):
     """An ES module of the package as a classic script: a worker made from a Blob URL and a page
     opened from file:// both run classic scripts everywhere."""
     replaced = (text.replace("import createSkadaCore from './skada-core.mjs';", "")
+                .replace("import { openFight } from './fight.mjs';", "")
+                .replace("export class FightRefusal", "class FightRefusal")
+                .replace("export async function openFight", "async function openFight")
                 .replace("export default createSkadaCore;", "")
                 .replace("export async function loadSkada", "async function loadSkada")
                 # Only a base for the name of the .wasm, which is never fetched: its bytes are inline,
@@ -30,9 +34,16 @@ def classic(text, name):
 
 
 core = classic((package / "skada-core.mjs").read_text(encoding="utf-8"), "skada-core.mjs")
-loader = classic((package / "skada.mjs").read_text(encoding="utf-8"), "skada.mjs")
-wasm = base64.b64encode((package / "skada-core.wasm").read_bytes()).decode("ascii")
-bundle = f"{core}\n{loader}\nconst kSkadaWasm = '{wasm}';\n"
+loader = classic((package / "fight.mjs").read_text(encoding="utf-8"), "fight.mjs") + "\n" + classic(
+    (package / "skada.mjs").read_text(encoding="utf-8"), "skada.mjs")
+# The WebAssembly gzipped before base64: SQLite in it makes it most of the page, and the browser's
+# own DecompressionStream unpacks it at the start in a few milliseconds.
+wasm = base64.b64encode(gzip.compress((package / "skada-core.wasm").read_bytes(), 9, mtime=0)).decode("ascii")
+unpack = """async function wasmBinaryInline() {
+  const packed = new Blob([Uint8Array.from(atob(kSkadaWasmGzip), (c) => c.charCodeAt(0))]);
+  return new Uint8Array(await new Response(packed.stream().pipeThrough(new DecompressionStream('gzip'))).arrayBuffer());
+}"""
+bundle = f"{core}\n{loader}\nconst kSkadaWasmGzip = '{wasm}';\n{unpack}\n"
 if "</script" in bundle:
     sys.exit("build_page.py: the module's code would end its script element")
 
@@ -41,7 +52,9 @@ html = (page / "index.html").read_text(encoding="utf-8")
 for mark, text in (("/*STYLE*/", (page / "page.css").read_text(encoding="utf-8")),
                    ("ICON", "data:image/svg+xml," + icon),
                    ("/*MODULE*/", bundle),
-                   ("/*PAGE*/", (page / "page.js").read_text(encoding="utf-8"))):
+                   ("/*PAGE*/", (page / "page.js").read_text(encoding="utf-8")),
+                   ("/*FIGHT_KEEP*/", (page / "fight_keep.js").read_text(encoding="utf-8")),
+                   ("/*FIGHT*/", (page / "fight_page.js").read_text(encoding="utf-8"))):
     if html.count(mark) != 1:
         sys.exit(f"build_page.py: index.html must hold {mark} once")
     html = html.replace(mark, text)

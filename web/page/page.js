@@ -272,7 +272,7 @@ let worker = null;
 
 function oddsWorker() {
   const code = `${$('module').textContent}
-const ready = loadSkada({ wasmBinary: Uint8Array.from(atob(kSkadaWasm), (c) => c.charCodeAt(0)) });
+const ready = wasmBinaryInline().then((wasmBinary) => loadSkada({ wasmBinary }));
 let stop = null;
 self.onmessage = async ({ data }) => {
   if (data.cancel) { stop?.abort(); return; }
@@ -517,13 +517,14 @@ async function start() {
   showLocationRows();
   offerOffline();
   try {
-    const wasmBinary = Uint8Array.from(atob(kSkadaWasm), (c) => c.charCodeAt(0));
+    const wasmBinary = await wasmBinaryInline();
     window.skada = await loadSkada({ wasmBinary });
     fillMenus();
     showLocationRows();
     forgetLocation();
     window.skadaReadyAt = performance.now();
     say('Klar.');
+    window.dispatchEvent(new Event('skada-ready')); // the fight's part of the page starts then
   } catch (fault) {
     say(`Kunde inte starta: ${fault.message}`, true);
   }

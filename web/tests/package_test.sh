@@ -27,5 +27,5 @@ node bot.mjs >module.txt
 cmp native.txt module.txt
 # The tarball holds the interface, the loader and the module, and nothing of the build.
 tar -tzf "$tarball" | sort >contents.txt
-printf 'package/%s\n' README.md package.json skada-core.mjs skada-core.wasm skada.mjs | diff - contents.txt
+printf 'package/%s\n' README.md fight.mjs package.json skada-core.mjs skada-core.wasm skada.mjs | diff - contents.txt
 echo "package: installed from $(basename "$tarball") and gave the native report"

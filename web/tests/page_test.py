@@ -450,6 +450,7 @@ class PhonePage(unittest.TestCase):
         def retype(text):  # select the field's text and type over it
             ActionChains(self.driver).key_down(Keys.CONTROL).send_keys('a').key_up(Keys.CONTROL).send_keys(text).perform()
 
+        keys(Keys.TAB)                                                     # past the one struck: none
         keys(Keys.TAB, Keys.ARROW_DOWN)                                    # Krossskada
         keys(Keys.TAB, *[Keys.ARROW_DOWN] * 4)                             # Välj delområde
         keys(Keys.TAB, Keys.ARROW_DOWN, Keys.ARROW_DOWN)                   # Hals
@@ -475,8 +476,9 @@ class PhonePage(unittest.TestCase):
         expected = report_of(native([2, 5, 3, 1, 3, 0, 4, -1, 2, 1, 13, 9], '--seed', '99'))
         self.assertEqual(self.page.by('report').get_attribute('textContent'), expected)
 
-    def test_the_page_is_one_file_of_at_most_300_kib_that_fetches_nothing(self):
-        self.assertLessEqual(PAGE.stat().st_size, 300 * 1024)
+    def test_the_page_is_one_file_of_at_most_1_mib_that_fetches_nothing(self):
+        # With SQLite in the module for the fight.
+        self.assertLessEqual(PAGE.stat().st_size, 1024 * 1024)
         self.page.fill_first({'damageType': 1, 'lethal': 1, 'location': 1}, 3)
         self.page.fill_second({'armour': 2, 'damage': 25, 'aimPoints': 1, 'quickAttack': 1, 'strength': 12,
                                'toughness': 10})

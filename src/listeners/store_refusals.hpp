@@ -1,0 +1,16 @@
+// What the fight says of a file it cannot use, or of a change it could not save: the console
+// prints it, and the module hands the same words to the page.
+#pragma once
+
+#include <string>
+
+#include "fight/fight_store.hpp"
+
+namespace skada {
+
+// The one message for each file the fight cannot use, naming it `path`: "skada: PATH ...\n".
+std::string storeRefusal(const std::string& path, StoreStatus status);
+// The same for a look, which saves nothing: a full disk or an I/O error is told as a failed read.
+std::string readRefusal(const std::string& path, StoreStatus status);
+
+}  // namespace skada

@@ -1,0 +1,363 @@
+// The fight on the page: combatants, a hit on the chosen one through the form's two steps (what
+// the fight knows of the defender is not asked), the running state as the console's screens show
+// it, undo with a yes, change, remove, a new fight, and the fight file out and in. The rules and
+// every text of the fight come from the module's fight; the file's bytes it gives after each
+// change are kept in IndexedDB (fight_keep.js), and a hit is said to be saved only once they are.
+'use strict';
+
+let fight = null; // the module's fight, once open
+let fightLocated = null; // the first step of a hit on a combatant, as the fight located it
+let fightArmourAsked = true; // whether the located hit asks the armour, which the fight may keep
+let fightChanging = null; // the combatant the form below changes, or null for a new one
+let fightAsking = null; // what the yes of the confirmation does
+
+const kAbsorptionIds = [0, 1, 2, 3, 4, 5, 6].map((area) => `absorption${area}`);
+// The chosen combatant's id, or 0 for a hit outside the fight.
+const struckId = () => Number($('struck').value);
+const struckOf = () => fight.combatants().find(({ id }) => id === struckId());
+
+function fightSay(text, fault = false) {
+  $('fightStatus').textContent = text;
+  $('fightStatus').setAttribute('role', fault ? 'alert' : 'status');
+}
+
+// The module's fight file kept after a change; `done` is said only once it is on the device.
+async function keepFight(done) {
+  fightSay('Sparar…');
+  try {
+    const began = performance.now();
+    await fightKeep.write(fight.export());
+    window.skadaFightSavedIn = performance.now() - began; // for bench/page_fight.py
+    fightSay(done);
+    window.skadaFightSaves = (window.skadaFightSaves ?? 0) + 1;
+  } catch (fault) {
+    fightSay(`Kunde inte spara på enheten: ${fault.message ?? fault}`, true);
+    throw fault;
+  }
+}
+
+// ---- What the page shows of the fight: the list of combatants and, with one chosen, its state.
+function drawFight() {
+  const began = performance.now();
+  const list = fight.combatants();
+  // The whole fight as `skada --fight=FILE --status` shows it.
+  $('fightList').textContent = fight.status();
+  const chosen = struckId();
+  $('struck').innerHTML = `<option value="0">Utan strid</option>${list.map(({ id, name }) =>
+    `<option value="${id}">${escapeHtml(name)}</option>`).join('')}`;
+  $('struck').value = String(list.some(({ id }) => id === chosen) ? chosen : 0);
+  for (const id of ['fightUndo', 'fightChange', 'fightRemove']) $(id).disabled = !struckId();
+  $('fightState').textContent = struckId() ? fight.state(struckId()).text : '';
+  fightRows();
+  window.skadaFightDrawnIn = performance.now() - began; // for bench/page_fight.py
+}
+
+// A hit on a combatant asks neither strength nor toughness, nor the armour where it is stored.
+function fightRows() {
+  const inFight = struckId() !== 0;
+  for (const id of ['strength', 'toughness']) $(id).closest('.row').hidden = inFight;
+  const armourKnown = inFight && fightLocated !== null && !fightArmourAsked;
+  $('armour').closest('.row').hidden = armourKnown;
+  $('armourQuestion').hidden = armourKnown;
+  if (armourKnown) $('absorptionRow').hidden = true;
+  else showLocationRows(); // the absorption's row as the armour menu says
+}
+
+function forgetFightLocation() {
+  fightLocated = null;
+  fightRows();
+}
+
+// ---- A hit on the chosen combatant: the fight draws the blow from its own dice, which carry on
+// from hit to hit, or asks the game master's rolls.
+async function fightLocate() {
+  if (askingRoll) return;
+  clearFaults();
+  clearReport();
+  forgetLocation();
+  forgetFightLocation();
+  try {
+    const id = struckId();
+    fightLocated = $('ownDice').checked ? await fight.locateWithOwnDice(id, firstStepAnswers(), askOnPage)
+      : fight.locate(id, firstStepAnswers());
+    fightArmourAsked = armourAsked(id, fightLocated);
+    $('armourQuestion').textContent = asked(fightLocated.armourQuestion);
+    $('step2').disabled = false;
+    fightRows();
+    $('armourQuestion').scrollIntoView({ block: 'nearest' });
+    (fightArmourAsked ? $('armour') : $('damage')).focus();
+    say(`Träffen landar på ${fightLocated.subArea.name}.`);
+  } catch (fault) {
+    forgetFightLocation();
+    showFault(fault);
+  }
+}
+
+// Whether the fight asks the armour of the blow `located` on `id`: the fight's questions for
+// answers that ask nothing more (damage above 0) but the armour, which are whole unless it is.
+function armourAsked(id, located) {
+  try {
+    fight.questionsFor(id, { damage: 1, aimPoints: 1, quickAttack: 1 }, located);
+    return false;
+  } catch {
+    return true;
+  }
+}
+
+// The second step's answers that the fight asks: never the defender's, the armour only where the
+// fight does not keep it.
+function fightAnswers() {
+  const { strength, toughness, armour, absorption, ...rest } = secondStepAnswers();
+  return fightArmourAsked ? { ...rest, armour, ...(absorption === undefined ? {} : { absorption }) } : rest;
+}
+
+async function fightStrike() {
+  if (!fightLocated || askingRoll) return;
+  clearFaults();
+  clearReport();
+  const spot = fightLocated;
+  const began = performance.now();
+  let hit;
+  try {
+    hit = await fight.strike(struckId(), fightAnswers(), { located: spot, ...(spot.ownDice ? { askRoll: askOnPage } : {}) });
+  } catch (fault) {
+    showFault(fault);
+    return;
+  }
+  forgetLocation();
+  forgetFightLocation();
+  showHit(hit);
+  drawFight();
+  say('Träffen är slagen.');
+  try {
+    await keepFight(hit.saved.trim());
+    window.skadaFightStruckIn = performance.now() - began; // for bench/page_fight.py
+  } catch {
+    // said in the fight's status line
+  }
+}
+
+// ---- Undo, change, remove and a new fight, each after a yes where the console asks one.
+function confirmFight(question, yes, action) {
+  $('fightQuestion').textContent = question;
+  $('fightYes').textContent = yes;
+  fightAsking = action;
+  $('fightConfirm').hidden = false;
+  $('fightYes').focus();
+}
+function answerFight(yes) {
+  const action = fightAsking;
+  fightAsking = null;
+  $('fightConfirm').hidden = true;
+  if (yes && action) action();
+  else if (action) fightSay(action.refused);
+}
+
+// A change of the fight, then kept; what it says is said once it is on the device.
+async function fightChangeThen(change) {
+  let said;
+  try {
+    said = change();
+  } catch (fault) {
+    fightSay(String(fault.message ?? fault), true);
+    return;
+  }
+  drawFight();
+  try {
+    await keepFight(said);
+  } catch {
+    // said in the fight's status line
+  }
+}
+
+function fightUndo() {
+  const id = struckId();
+  // The console's question naming the hit it takes back, or why there is none.
+  const last = fight.lastHit(id);
+  if (last.hit === null) {
+    fightSay(last.text.trimEnd());
+    return;
+  }
+  const action = () => fightChangeThen(() => fight.undo(id, last.hit).text.trimEnd());
+  action.refused = 'Ingenting ångrades.';
+  confirmFight(last.text.trimEnd(), 'Ja, ångra den', action);
+}
+
+function fightRemove() {
+  const c = struckOf();
+  const hits = c.hits === 0 ? '' : c.hits === 1 ? ' och dess enda träff' : ` och alla dess ${c.hits} träffar`;
+  const action = () => fightChangeThen(() => fight.remove(c.id).trimEnd());
+  action.refused = 'Ingen togs bort.';
+  confirmFight(`Ta bort ${c.name}${hits} ur striden? Filen behåller inget av det.`, 'Ja, ta bort', action);
+}
+
+// A new fight, its dice seeded from the seed field; one with combatants only after a yes, since
+// the device keeps one fight.
+async function openNewFight() {
+  let seed;
+  try {
+    seed = seedTyped();
+  } catch (fault) {
+    showFault(fault);
+    return;
+  }
+  const made = await window.skada.openFight({ seed });
+  fight?.close();
+  fight = made;
+  await showOtherFight(`En ny strid, startvärde ${seed}.`);
+}
+
+// Another fight in place of the last, shown with no one chosen and kept.
+async function showOtherFight(said) {
+  $('struck').value = '0';
+  forgetLocation();
+  forgetFightLocation();
+  combatantForm(null);
+  drawFight();
+  try {
+    await keepFight(said);
+  } catch {
+    // said in the fight's status line
+  }
+}
+function fightAnew() {
+  if (fight.combatants().length === 0) {
+    openNewFight();
+    return;
+  }
+  const action = openNewFight;
+  action.refused = 'Striden fortsätter.';
+  confirmFight('Börja en ny strid? Den här striden finns då inte kvar på enheten: spara den som fil först om den ska finnas kvar.',
+    'Ja, börja en ny strid', action);
+}
+
+// ---- The combatant's form: a new one, or the chosen one changed.
+function combatantForm(combatant) {
+  fightChanging = combatant ?? null;
+  $('combatantLegend').textContent = combatant ? `Ändra ${combatant.name}` : 'Ny stridande';
+  $('combatantName').disabled = Boolean(combatant);
+  $('combatantName').value = combatant?.name ?? '';
+  $('combatantStrength').value = String(combatant?.strength ?? 10);
+  $('combatantToughness').value = String(combatant?.toughness ?? 10);
+  kAbsorptionIds.forEach((id, area) => { $(id).value = combatant?.armour[area] ?? ''; });
+  $('combatantSave').textContent = combatant ? 'Spara ändringen' : 'Lägg till';
+  $('combatantCancel').hidden = !combatant;
+}
+
+// The form's combatant; an empty absorption keeps none, so the hit asks the armour there.
+function combatantTyped() {
+  const armour = kAbsorptionIds.map((id) => ($(id).value.trim() === '' ? null : wholeNumber(id, 0)));
+  return { name: $('combatantName').value, strength: wholeNumber('combatantStrength'),
+    toughness: wholeNumber('combatantToughness'), armour };
+}
+
+async function saveCombatant() {
+  clearFaults();
+  let typed;
+  try {
+    typed = combatantTyped();
+  } catch (fault) {
+    showFault(fault);
+    return;
+  }
+  const changing = fightChanging;
+  let added = null;
+  await fightChangeThen(() => {
+    if (changing) return fight.change(changing.id, typed).trimEnd();
+    added = fight.add(typed);
+    return added.existed ? `${added.name} finns redan i striden.` : `${added.name} är med i striden.`;
+  });
+  combatantForm(null);
+  // The one just added or changed is the one struck next.
+  const chosen = added?.id ?? changing?.id;
+  if (chosen !== undefined) {
+    $('struck').value = String(chosen);
+    drawFight();
+  }
+}
+
+// ---- The fight file out and in.
+function exportFight() {
+  const url = URL.createObjectURL(new Blob([fight.export()], { type: 'application/vnd.sqlite3' }));
+  const link = document.createElement('a');
+  link.href = url;
+  link.download = fight.name;
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 1000);
+}
+
+// A fight's file taken in place of this one; refused (with the console's words for it, the
+// fight on the page as it was) where it is not a fight, is newer or damaged.
+async function importFight(file) {
+  const bytes = new Uint8Array(await file.arrayBuffer());
+  try {
+    fight.import(bytes, { name: file.name });
+  } catch (fault) {
+    fightSay(String(fault.text ?? fault.message ?? fault).trimEnd(), true);
+    return;
+  }
+  await showOtherFight(`Striden i ${file.name} är öppnad.`);
+}
+
+// ---- Start: the kept fight opened, or a new one; the form's steps go to the fight while a
+// combatant is chosen.
+async function startFight() {
+  if (typeof window.skada?.openFight !== 'function') return;
+  const began = performance.now();
+  let bytes = null;
+  try {
+    bytes = await fightKeep.read();
+    fight = await window.skada.openFight({ ...(bytes ? { bytes } : {}), seed: seedTyped() });
+  } catch (fault) {
+    fightSay(`Striden kunde inte öppnas: ${String(fault.text ?? fault.message ?? fault).trimEnd()}`, true);
+    return;
+  }
+  $('absorptionRows').innerHTML = kAbsorptionIds.map((id, area) =>
+    `<div class="row"><label for="${id}">Absorbering på ${escapeHtml(rules().bodyAreas[area].name)}</label>` +
+    `<span class="entry"><input id="${id}" inputmode="numeric" autocomplete="off" placeholder="inget sparat"></span></div>`).join('');
+  combatantForm(null);
+  drawFight();
+  $('struckRow').hidden = false;
+  $('fight').hidden = false;
+  // A click on the steps' buttons while a combatant is chosen is the fight's.
+  document.addEventListener('click', (event) => {
+    if (!struckId()) return;
+    const action = { locate: fightLocate, nextHit: fightLocate, resolve: fightStrike }[event.target.closest('button')?.id];
+    if (!action) return;
+    event.stopPropagation();
+    action();
+  }, true);
+  $('struck').addEventListener('change', () => {
+    forgetLocation();
+    forgetFightLocation();
+    drawFight();
+  });
+  for (const id of ['damageType', 'location', 'area', 'subArea', 'ownDice']) {
+    $(id).addEventListener('change', forgetFightLocation);
+  }
+  $('fightUndo').addEventListener('click', fightUndo);
+  $('fightRemove').addEventListener('click', fightRemove);
+  $('fightChange').addEventListener('click', () => {
+    combatantForm(struckOf());
+    $('combatantStrength').focus();
+  });
+  $('fightNew').addEventListener('click', fightAnew);
+  $('fightYes').addEventListener('click', () => answerFight(true));
+  $('fightNo').addEventListener('click', () => answerFight(false));
+  $('combatantSave').addEventListener('click', saveCombatant);
+  $('combatantCancel').addEventListener('click', () => combatantForm(null));
+  $('fightExport').addEventListener('click', exportFight);
+  $('fightImport').addEventListener('change', () => {
+    const [file] = $('fightImport').files;
+    if (file) importFight(file).finally(() => { $('fightImport').value = ''; });
+  });
+  window.skadaFightReadyIn = performance.now() - began; // for bench/page_fight.py
+  window.skadaFightReadyAt = performance.now();
+  fightSay(bytes ? 'Striden på enheten är öppnad.' : 'En ny strid.');
+}
+
+// The page's part begins once the module is loaded, which may be before or after this script runs.
+if (window.skadaReadyAt !== undefined) startFight();
+else window.addEventListener('skada-ready', startFight, { once: true });
