@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <set>
 
+#include "numbers/wide_int.hpp"
+
 namespace skada::fuzzing {
 
 namespace {
@@ -23,15 +25,13 @@ const std::set<std::string> kKeywords = {"type",       "required",    "additiona
   std::abort();
 }
 
-__extension__ typedef __int128 Wide;
-
 // A JSON number against a bound, exactly where both are whole numbers of 64 bits.
 int compare(const json& number, const json& bound) {
   auto wide = [](const json& n) {
-    return n.is_number_unsigned() ? Wide(n.get<std::uint64_t>()) : Wide(n.get<std::int64_t>());
+    return n.is_number_unsigned() ? WideInt(n.get<std::uint64_t>()) : WideInt(n.get<std::int64_t>());
   };
   if (number.is_number_integer() && bound.is_number_integer()) {
-    const Wide a = wide(number), b = wide(bound);
+    const WideInt a = wide(number), b = wide(bound);
     return a < b ? -1 : a > b ? 1 : 0;
   }
   const long double a = number.get<long double>(), b = bound.get<long double>();

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "numbers/wide_int.hpp"
+
 namespace skada {
 
 // Where buffered bytes finally go: the real console, a string in tests, nowhere in benchmarks.
@@ -30,9 +32,6 @@ class DiscardSink final : public ByteSink {
  public:
   void write(const char*, std::size_t) override {}
 };
-
-// The widest whole number the report prints: wound tallies can outgrow 64 bits on absurd damage.
-__extension__ typedef __int128 WideInt;
 
 class Output {
  public:

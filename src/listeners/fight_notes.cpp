@@ -51,29 +51,31 @@ void FightNotes::severingChecked(const SeveringResult& severing) {
 }
 
 void FightNotes::writeAbridged(Output& out, const HitRecordHead& head) const {
-  out.text("{\"record\":\"hit\",\"version\":1,\"abridged\":true,\"seed\":");
-  json::wholeOrNull(out, head.seed ? std::optional<WideInt>(*head.seed) : std::nullopt);
-  out.text(",\"answers\":");
-  json::answers(out, *head.answers, head.damageDiceSum);
-  json::struckHit(out, struck_);
-  out.text(",\"rollsByRow\":[");
-  bool first = true;
+  JsonWriter json(out);
+  json.beginObject();
+  json.key("record").text("hit");
+  json.key("version").whole(1);
+  json.key("abridged").boolean(true);
+  json.key("seed").wholeOrNull(head.seed ? std::optional<WideInt>(*head.seed) : std::nullopt);
+  json.key("answers");
+  json::answers(json, *head.answers, head.damageDiceSum);
+  json::struckHit(json, struck_);
+  json.key("rollsByRow").beginArray();
   for (std::size_t index = 0; index < rowCounts_.size(); ++index) {
     if (rowCounts_[index] == 0) continue;
-    out.text(first ? "{\"row\":" : ",{\"row\":");
-    first = false;
-    json::row(out, {WoundRegion(index / kWoundRows), int(index % kWoundRows) + 1});
-    out.text(",\"count\":");
-    json::whole(out, rowCounts_[index]);
-    out.text("}");
+    json.beginObject().key("row");
+    json::row(json, {WoundRegion(index / kWoundRows), int(index % kWoundRows) + 1});
+    json.key("count").whole(rowCounts_[index]);
+    json.end();
   }
-  out.text("],\"facesAboveTheTable\":");
-  json::whole(out, facesAbove_);
-  out.text(",\"tally\":");
-  json::tally(out, tally_);
-  out.text(",\"knockback\":");
-  json::knockback(out, knockback_);
-  out.text("}\n");
+  json.end();
+  json.key("facesAboveTheTable").whole(facesAbove_);
+  json.key("tally");
+  json::tally(json, tally_);
+  json.key("knockback");
+  json::knockback(json, knockback_);
+  json.end();
+  out.text("\n");
 }
 
 }  // namespace skada

@@ -1,6 +1,5 @@
 #include "listeners/fight_state_json.hpp"
 
-#include <cstddef>
 #include <vector>
 
 #include "listeners/json_values.hpp"
@@ -12,59 +11,51 @@ namespace {
 // [{"hit":N,...},...]: what the hits left, each an object that begins with its hit's number and
 // goes on with what `rest` writes.
 template <typename Item, typename Rest>
-void hitList(Output& out, const std::vector<Item>& items, Rest rest) {
-  out.text("[");
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    out.text(i == 0 ? "{\"hit\":" : ",{\"hit\":");
-    json::whole(out, items[i].hit);
-    rest(items[i]);
-    out.text("}");
+void hitList(JsonWriter& json, const std::vector<Item>& items, Rest rest) {
+  json.beginArray();
+  for (const Item& item : items) {
+    json.beginObject().key("hit").whole(item.hit);
+    rest(item);
+    json.end();
   }
-  out.text("]");
+  json.end();
 }
 
 }  // namespace
 
-void stateJson(Output& out, const std::string& name, const RunningState& state) {
-  out.text("{\"name\":");
-  json::string(out, name);
-  out.text(",\"hits\":");
-  json::whole(out, state.hits);
-  out.text(",\"trauma\":");
-  json::whole(out, state.tally.trauma);
-  out.text(",\"pain\":");
-  json::whole(out, state.tally.pain);
-  out.text(",\"bleedRate\":");
-  json::whole(out, state.tally.bleedRate);
-  out.text(",\"brokenBones\":");
-  hitList(out, state.bones, [&](const BrokenBone& bone) {
-    out.text(",\"subArea\":");
-    json::subArea(out, bone.subArea);
-    out.text(",\"bone\":");
-    json::string(out, bone.bone);
+void stateJson(JsonWriter& json, const std::string& name, const RunningState& state) {
+  json.beginObject();
+  json.key("name").text(name);
+  json.key("hits").whole(state.hits);
+  json.key("trauma").whole(state.tally.trauma);
+  json.key("pain").whole(state.tally.pain);
+  json.key("bleedRate").whole(state.tally.bleedRate);
+  json.key("brokenBones");
+  hitList(json, state.bones, [&](const BrokenBone& bone) {
+    json.key("subArea");
+    json::subArea(json, bone.subArea);
+    json.key("bone").text(bone.bone);
   });
-  out.text(",\"severed\":");
-  hitList(out, state.severed, [&](const SeveredPart& part) {
-    out.text(",\"subArea\":");
-    json::subArea(out, part.subArea);
+  json.key("severed");
+  hitList(json, state.severed, [&](const SeveredPart& part) {
+    json.key("subArea");
+    json::subArea(json, part.subArea);
   });
-  out.text(",\"wounds\":");
-  hitList(out, state.wounds, [&](const WoundLine& wound) {
-    out.text(",\"text\":");
-    json::string(out, wound.text);
-    out.text(",\"count\":");
-    json::whole(out, wound.count);
+  json.key("wounds");
+  hitList(json, state.wounds, [&](const WoundLine& wound) {
+    json.key("text").text(wound.text);
+    json.key("count").whole(wound.count);
   });
-  out.text(",\"lastKnockback\":");
+  json.key("lastKnockback");
   if (!state.lastKnockback || state.lastKnockback->kind == 0) {
-    out.text("null}");
+    json.null().end();
     return;
   }
-  out.text(state.lastKnockback->kind == 1 ? "{\"kind\":\"thrown\",\"metres\":" : "{\"kind\":\"pushed\",\"metres\":");
-  json::whole(out, state.lastKnockback->metres);
-  out.text(",\"hit\":");
-  json::whole(out, state.lastKnockback->hit);
-  out.text("}}");
+  json.beginObject();
+  json.key("kind").text(state.lastKnockback->kind == 1 ? "thrown" : "pushed");
+  json.key("metres").whole(state.lastKnockback->metres);
+  json.key("hit").whole(state.lastKnockback->hit);
+  json.end().end();
 }
 
 }  // namespace skada

@@ -3,11 +3,11 @@
 
 #include <string>
 
-#include "console/output.hpp"
 #include "fight/fight_store.hpp"
+#include "listeners/json_writer.hpp"
 
 namespace skada {
 
-void stateJson(Output& out, const std::string& name, const RunningState& state);
+void stateJson(JsonWriter& json, const std::string& name, const RunningState& state);
 
 }  // namespace skada

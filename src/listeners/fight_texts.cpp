@@ -1,22 +1,10 @@
 #include "listeners/fight_texts.hpp"
 
-#include <memory>
-
 #include "console/columns.hpp"
-#include "console/output.hpp"
 #include "rules/knockback.hpp"
 #include "rules/sub_areas.hpp"
 
 namespace skada {
-
-std::string decimalText(WideInt value) {
-  StringSink sink;
-  {
-    const auto out = std::make_unique<Output>(sink);
-    out->number(value);
-  }
-  return sink.text;
-}
 
 std::string tallyLine(const WoundTally& tally) {
   return "Trauma: " + decimalText(tally.trauma) + "  Smärta: " + decimalText(tally.pain) + "  Blödningstakt: " + decimalText(tally.bleedRate);

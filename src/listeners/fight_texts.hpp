@@ -9,11 +9,10 @@
 #include <vector>
 
 #include "fight/fight_store.hpp"
+#include "numbers/decimal.hpp"  // decimalText, for a tally's figure whole however wide
 
 namespace skada {
 
-// A tally's figure in decimal, whole however wide.
-std::string decimalText(WideInt value);
 // "Trauma: 12  Smärta: 5  Blödningstakt: 22"
 std::string tallyLine(const WoundTally& tally);
 // "flyger bak 2m", "knuffas tillbaka 1m" or "ingen knuff"

@@ -6,22 +6,21 @@
 
 #include "listeners/hit_in_words.hpp"
 #include "listeners/tally_labels.hpp"
+#include "numbers/decimal.hpp"
 #include "rules/organs.hpp"
 #include "rules/sub_areas.hpp"
 
 namespace skada {
 
-__extension__ typedef unsigned __int128 WideUnsigned;
-
-void printMean(Output& out, WideInt sum, std::uint64_t count, std::string_view point) {
+std::string meanText(WideInt sum, std::uint64_t count, std::string_view point) {
   const bool negative = sum < 0;
   const WideUnsigned magnitude = negative ? 0 - static_cast<WideUnsigned>(sum) : sum;
   const WideUnsigned hundredths = (magnitude * 200 + count) / (2 * static_cast<WideUnsigned>(count));
-  if (negative && hundredths != 0) out.text("-");
-  out.number(WideInt(hundredths / 100));
-  out.text(point);
-  if (hundredths % 100 < 10) out.text("0");
-  out.number(WideInt(hundredths % 100));
+  std::string text = negative && hundredths != 0 ? "-" : "";
+  text += decimalText(WideInt(hundredths / 100));
+  text += point;
+  if (hundredths % 100 < 10) text += '0';
+  return text + decimalText(WideInt(hundredths % 100));
 }
 
 void ValueCounts::add(WideInt value) {

@@ -51,7 +51,10 @@ class ValueCounts {
 };
 
 // A mean with two decimals after `point`, rounded half away from zero: "-3,25". Needs a count.
-void printMean(Output& out, WideInt sum, std::uint64_t count, std::string_view point);
+std::string meanText(WideInt sum, std::uint64_t count, std::string_view point);
+inline void printMean(Output& out, WideInt sum, std::uint64_t count, std::string_view point) {
+  out.text(meanText(sum, count, point));
+}
 
 // A share of the hits in per cent with one decimal, rounded half up: "12,5 %"; with `aligned`
 // padded to the width of "100,0 %". Needs a whole above 0.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "console/output.hpp"
+#include "listeners/json_writer.hpp"
 #include "rules/hit_answers.hpp"
 #include "rules/hit_location.hpp"
 #include "rules/hit_report.hpp"
@@ -29,16 +30,18 @@ struct HitRecordHead {
 
 class JsonHitRecord final : public HitReport {
  public:
-  JsonHitRecord(Output& out, HitRecordHead head) : out_(out), head_(head) {}
+  JsonHitRecord(Output& out, HitRecordHead head) : out_(out), json_(out), head_(head) {}
 
   void struck(const StruckHit& hit) override;
   // Flattened, as the console's: a long record is mostly these.
   [[gnu::flatten]] void woundRolled(const WoundRoll& roll) override {
-    out_.text(openRoll(roll.which.number));
-    if (roll.row != nullptr) {
-      out_.text(rowFragment(roll));
+    if (roll.row == nullptr) return faceAboveTheTable(roll);
+    const std::string& row = rowFragment(roll);
+    if (counted(roll)) {
+      nextRoll(row);  // the roll before was left open for what its checks add
     } else {
-      faceAboveTheTable(roll);
+      rollNumberAfresh(roll.which.number);
+      json_.members(row);
     }
   }
   void teethCounted(const WoundRoll& roll, std::int64_t teeth) override;
@@ -50,43 +53,61 @@ class JsonHitRecord final : public HitReport {
   void knockedBack(const Knockback& knockback) override;
 
  private:
-  // `{"roll":N` after the roll before it: the numbers count up by one from roll to roll, and
-  // counting the digits up costs a long hit much less than printing each number anew.
-  std::string_view openRoll(std::int64_t number) {
-    if (rollDigits_ == nullptr || number != nextRoll_ || number > kExactRolls) return openRollAfresh(number);
+  // A roll numbered one more than the roll before, which it closes, with its row's members: the
+  // number's digits are counted up in place, which costs a long hit much less than printing each
+  // number anew.
+  void nextRoll(std::string_view row) {
     ++nextRoll_;
     char* last = rollText_.data() + rollText_.size() - 1;
     char* digit = last;
     for (; digit >= rollDigits_ && *digit == '9'; --digit) *digit = '0';
     if (digit >= rollDigits_) {
       ++*digit;
-    } else {  // one digit more: 99 becomes 100, and the prefix moves before it
+    } else {  // one digit more: 99 becomes 100, and the key moves before it
       --rollDigits_;
       *rollDigits_ = '1';
-      kRollPrefix.copy(rollDigits_ - kRollPrefix.size(), kRollPrefix.size());
+      kRollKey.copy(rollDigits_ - kRollKey.size(), kRollKey.size());
     }
-    return {rollDigits_ - kRollPrefix.size(), std::size_t(last + 1 - (rollDigits_ - kRollPrefix.size()))};
+    char* const member = rollDigits_ - kRollKey.size();
+    json_.nextObjectWith(member, std::size_t(last + 1 - member), row);
   }
-  std::string_view openRollAfresh(std::int64_t number);
-  void faceAboveTheTable(const WoundRoll& roll);
+  // Whether a roll's number is counted on from the roll before.
+  bool counted(const WoundRoll& roll) const {
+    return rollDigits_ != nullptr && roll.which.number == nextRoll_ && roll.which.number <= kExactRolls;
+  }
+  // A roll not counted on from the one before (the first, say): its number is written, and
+  // counted on from when it is a number from 1 to 2^53.
+  void rollNumberAfresh(std::int64_t number);
+  // A whole roll whose face lies above the table, which does nothing: rare, and kept apart from
+  // the rolls of rows.
+  [[gnu::noinline]] void faceAboveTheTable(const WoundRoll& roll);
   // Ends the list of wound rolls, once.
   void endRolls();
   // The part of a roll from its die on, for a row of the table: made once for each row of a hit,
   // which rolls one die.
-  const std::string& rowFragment(const WoundRoll& roll);
+  const std::string& rowFragment(const WoundRoll& roll) {
+    const std::string& fragment = rowFragments_[roll.identity.index()];
+    return !fragment.empty() ? fragment : firstRowFragment(roll);
+  }
+  // Made apart from the rolls it serves: its output buffer is no part of their stack frame.
+  [[gnu::noinline]] const std::string& firstRowFragment(const WoundRoll& roll);
 
   Output& out_;
+  JsonWriter json_;
   HitRecordHead head_;
-  static constexpr std::string_view kRollPrefix = "},{\"roll\":";
+  // The member that opens a roll, ,"roll":N, as a writer of members would write it.
+  static constexpr std::string_view kRollKey = ",\"roll\":";
   static constexpr std::int64_t kExactRolls = std::int64_t(1) << 53;
   bool rollsOpen_ = false;
-  // The opening of the last roll: kRollPrefix and its number's digits, right-aligned in
-  // rollText_ from rollDigits_ on (null before the first); nextRoll_ the number it gives the
-  // next roll, counted up.
+  bool rollOpen_ = false;
+  // The opening of the last roll: kRollKey and its number's digits, right-aligned in rollText_
+  // from rollDigits_ on (null when not counted, and once the rolls end), with room before for
+  // the writer's "},{";
+  // nextRoll_ the number it gives the next roll.
   std::array<char, 48> rollText_{};
+  static_assert(48 >= JsonWriter::kRoomBeforeMembers + kRollKey.size() + 16, "room for 2^53, the last counted");
   char* rollDigits_ = nullptr;
   std::int64_t nextRoll_ = 0;
-  bool anyRoll_ = false;
   bool severingTold_ = false;
   std::array<std::string, kWoundRowIdentities> rowFragments_;
   std::vector<std::pair<const BoneCheck*, std::array<std::string, 2>>> boneFragments_;  // holds, broken

@@ -1,91 +1,55 @@
 #include "listeners/json_values.hpp"
 
 #include <array>
-#include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "rules/damage_types.hpp"
 
 namespace skada::json {
 
-void whole(Output& out, WideInt value) {
-  constexpr WideInt kExact = WideInt(1) << 53;
-  const bool exact = value >= -kExact && value <= kExact;
-  if (!exact) out.text("\"");
-  out.number(value);
-  if (!exact) out.text("\"");
+void subArea(JsonWriter& json, SubArea subArea) {
+  json.beginObject();
+  json.key("number").whole(subArea);
+  json.key("name").text(subAreaName(subArea));
+  json.end();
 }
 
-void wholeOrNull(Output& out, std::optional<WideInt> value) {
-  if (value) {
-    whole(out, *value);
-  } else {
-    out.text("null");
-  }
+void struckHit(JsonWriter& json, const StruckHit& hit) {
+  json.key("subArea");
+  subArea(json, hit.subArea);
+  json.key("totalDamage").whole(hit.totalDamage);
+  json.key("reducedDamage").whole(hit.reducedDamage);
 }
 
-std::string quoted(std::string_view text) {
-  // Every text is the program's own UTF-8; a byte that is not would be replaced, never dropped
-  // silently into invalid JSON.
-  return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+void tally(JsonWriter& json, const WoundTally& tally) {
+  json.beginObject();
+  json.key("trauma").whole(tally.trauma);
+  json.key("pain").whole(tally.pain);
+  json.key("bleedRate").whole(tally.bleedRate);
+  json.end();
 }
 
-void subArea(Output& out, SubArea subArea) {
-  out.text("{\"number\":");
-  out.number(subArea);
-  out.text(",\"name\":");
-  string(out, subAreaName(subArea));
-  out.text("}");
-}
-
-void struckHit(Output& out, const StruckHit& hit) {
-  out.text(",\"subArea\":");
-  subArea(out, hit.subArea);
-  out.text(",\"totalDamage\":");
-  whole(out, hit.totalDamage);
-  out.text(",\"reducedDamage\":");
-  whole(out, hit.reducedDamage);
-}
-
-void tally(Output& out, const WoundTally& tally) {
-  out.text("{\"trauma\":");
-  whole(out, tally.trauma);
-  out.text(",\"pain\":");
-  whole(out, tally.pain);
-  out.text(",\"bleedRate\":");
-  whole(out, tally.bleedRate);
-  out.text("}");
-}
-
-void knockback(Output& out, const Knockback& knockback) {
+void knockback(JsonWriter& json, const Knockback& knockback) {
   if (knockback.kind == KnockbackKind::none) {
-    out.text("null");
+    json.null();
     return;
   }
-  out.text(knockback.kind == KnockbackKind::thrown ? "{\"kind\":\"thrown\",\"metres\":"
-                                                   : "{\"kind\":\"pushed\",\"metres\":");
-  whole(out, knockback.metres);
-  out.text("}");
+  json.beginObject();
+  json.key("kind").text(knockback.kind == KnockbackKind::thrown ? "thrown" : "pushed");
+  json.key("metres").whole(knockback.metres);
+  json.end();
 }
 
-void row(Output& out, RowIdentity identity) {
-  constexpr std::array<std::string_view, kWoundRegions> kRegions = {
-      "{\"region\":\"face\",\"row\":",  "{\"region\":\"skull\",\"row\":", "{\"region\":\"neck\",\"row\":",
-      "{\"region\":\"limb\",\"row\":",  "{\"region\":\"chest\",\"row\":", "{\"region\":\"belly\",\"row\":",
-      "{\"region\":\"groin\",\"row\":"};
-  out.text(kRegions[std::size_t(identity.region)]);
-  out.number(identity.row);
-  out.text("}");
+void row(JsonWriter& json, RowIdentity identity) {
+  constexpr std::array<std::string_view, kWoundRegions> kRegions = {"face",  "skull", "neck", "limb",
+                                                                    "chest", "belly", "groin"};
+  json.beginObject();
+  json.key("region").text(kRegions[std::size_t(identity.region)]);
+  json.key("row").whole(identity.row);
+  json.end();
 }
 
 namespace {
-
-void int32OrNull(Output& out, std::optional<std::int32_t> value) {
-  if (value) {
-    out.number(*value);
-  } else {
-    out.text("null");
-  }
-}
 
 std::string_view locationMode(const LocationAnswer& location) {
   if (location.rolled) {
@@ -95,69 +59,70 @@ std::string_view locationMode(const LocationAnswer& location) {
   return location.menuAnswer == 5 ? "subArea" : "answerIsSubArea";
 }
 
-void answersWithout(Output& out, const HitAnswers& answers) {
-  const DamageType* type = damageTypeNumbered(answers.damageType);
-  out.text("{\"damageType\":{\"number\":");
-  out.number(answers.damageType);
-  out.text(",\"name\":");
-  if (type != nullptr) {
-    string(out, type->name);
-  } else {
-    out.text("null");
-  }
-  out.text("},\"lethalChoice\":");
-  int32OrNull(out, type != nullptr && type->asksLethal ? std::optional(answers.lethalChoice) : std::nullopt);
-
-  const LocationAnswer& location = answers.location;
-  out.text(",\"location\":{\"answer\":");
-  out.number(location.menuAnswer);
-  out.text(",\"mode\":\"");
-  out.text(locationMode(location));
-  out.text("\",\"area\":");
-  int32OrNull(out, location.typedArea);
-  out.text(",\"subArea\":");
-  int32OrNull(out, location.rolled ? std::nullopt : std::optional(location.subArea));
-
-  out.text("},\"armour\":{\"answer\":");
-  out.number(answers.armourAnswer);
-  out.text(",\"absorption\":");
-  out.number(answers.absorption);
-
-  const bool diced = answers.damage.typed <= 0;
-  out.text("},\"damage\":{\"typed\":");
-  out.number(answers.damage.typed);
-  out.text(",\"diceCount\":");
-  int32OrNull(out, diced ? std::optional(answers.damage.diceCount) : std::nullopt);
-  out.text(",\"modifier\":");
-  int32OrNull(out, diced ? std::optional(answers.damage.modifier) : std::nullopt);
+std::optional<WideInt> wideOrNone(std::optional<std::int32_t> value) {
+  return value ? std::optional<WideInt>(*value) : std::nullopt;
 }
 
-void answersAfterDamage(Output& out, const HitAnswers& answers) {
-  out.text("},\"aimPoints\":{\"answer\":");
-  out.number(answers.aimPointsAnswer);
-  out.text(",\"woundDie\":");
-  out.number(answers.woundDie);
-  out.text("},\"quickAttack\":");
-  out.number(answers.quickAttackChoice);
-  out.text(",\"strength\":");
-  out.number(answers.strength);
-  out.text(",\"toughness\":");
-  out.number(answers.toughness);
-  out.text("}");
+// From the damage type to the damage's typed figures, its object left open.
+void answersWithout(JsonWriter& json, const HitAnswers& answers) {
+  const DamageType* type = damageTypeNumbered(answers.damageType);
+  json.beginObject();
+  json.key("damageType").beginObject();
+  json.key("number").whole(answers.damageType);
+  json.key("name");
+  if (type != nullptr) {
+    json.text(type->name);
+  } else {
+    json.null();
+  }
+  json.end();
+  json.key("lethalChoice").wholeOrNull(type != nullptr && type->asksLethal ? std::optional<WideInt>(answers.lethalChoice)
+                                                                             : std::nullopt);
+
+  const LocationAnswer& location = answers.location;
+  json.key("location").beginObject();
+  json.key("answer").whole(location.menuAnswer);
+  json.key("mode").text(locationMode(location));
+  json.key("area").wholeOrNull(wideOrNone(location.typedArea));
+  json.key("subArea").wholeOrNull(location.rolled ? std::nullopt : std::optional<WideInt>(location.subArea));
+  json.end();
+
+  json.key("armour").beginObject();
+  json.key("answer").whole(answers.armourAnswer);
+  json.key("absorption").whole(answers.absorption);
+  json.end();
+
+  const bool diced = answers.damage.typed <= 0;
+  json.key("damage").beginObject();
+  json.key("typed").whole(answers.damage.typed);
+  json.key("diceCount").wholeOrNull(diced ? std::optional<WideInt>(answers.damage.diceCount) : std::nullopt);
+  json.key("modifier").wholeOrNull(diced ? std::optional<WideInt>(answers.damage.modifier) : std::nullopt);
+}
+
+// Closes the damage's object, then the rest and the answers' object.
+void answersAfterDamage(JsonWriter& json, const HitAnswers& answers) {
+  json.end();
+  json.key("aimPoints").beginObject();
+  json.key("answer").whole(answers.aimPointsAnswer);
+  json.key("woundDie").whole(answers.woundDie);
+  json.end();
+  json.key("quickAttack").whole(answers.quickAttackChoice);
+  json.key("strength").whole(answers.strength);
+  json.key("toughness").whole(answers.toughness);
+  json.end();
 }
 
 }  // namespace
 
-void answers(Output& out, const HitAnswers& answers) {
-  answersWithout(out, answers);
-  answersAfterDamage(out, answers);
+void answers(JsonWriter& json, const HitAnswers& answers) {
+  answersWithout(json, answers);
+  answersAfterDamage(json, answers);
 }
 
-void answers(Output& out, const HitAnswers& answers, std::optional<std::int64_t> damageDiceSum) {
-  answersWithout(out, answers);
-  out.text(",\"diceSum\":");
-  wholeOrNull(out, damageDiceSum);
-  answersAfterDamage(out, answers);
+void answers(JsonWriter& json, const HitAnswers& answers, std::optional<std::int64_t> damageDiceSum) {
+  answersWithout(json, answers);
+  json.key("diceSum").wholeOrNull(damageDiceSum ? std::optional<WideInt>(*damageDiceSum) : std::nullopt);
+  answersAfterDamage(json, answers);
 }
 
 }  // namespace skada::json

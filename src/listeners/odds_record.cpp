@@ -2,141 +2,115 @@
 // the whole distribution of each tally.
 #include "listeners/hit_statistics.hpp"
 #include "listeners/json_values.hpp"
+#include "listeners/json_writer.hpp"
 
 namespace skada {
 
 namespace {
 
-void count(Output& out, std::uint64_t hits) { json::whole(out, WideInt(hits)); }
-
-void figures(Output& out, const ValueCounts& values) {
-  out.text("{\"distribution\":[");
-  bool first = true;
-  values.forEach([&](WideInt value, std::uint64_t hits) {
-    out.text(first ? "[" : ",[");
-    first = false;
-    json::whole(out, value);
-    out.text(",");
-    count(out, hits);
-    out.text("]");
-  });
-  out.text("],\"sum\":");
-  json::whole(out, values.sum());
-  out.text(",\"mean\":\"");
-  printMean(out, values.sum(), values.count(), ".");
-  out.text("\",\"median\":");
-  json::whole(out, values.percentile(50));
-  out.text(",\"p10\":");
-  json::whole(out, values.percentile(10));
-  out.text(",\"p90\":");
-  json::whole(out, values.percentile(90));
-  out.text(",\"max\":");
-  json::whole(out, values.maximum());
-  out.text("}");
+void figures(JsonWriter& json, const ValueCounts& values) {
+  json.beginObject();
+  json.key("distribution").beginArray();
+  values.forEach([&](WideInt value, std::uint64_t hits) { json.beginArray().whole(value).whole(hits).end(); });
+  json.end();
+  json.key("sum").whole(values.sum());
+  json.key("mean").text(meanText(values.sum(), values.count(), "."));
+  json.key("median").whole(values.percentile(50));
+  json.key("p10").whole(values.percentile(10));
+  json.key("p90").whole(values.percentile(90));
+  json.key("max").whole(values.maximum());
+  json.end();
 }
 
 }  // namespace
 
 void HitStatistics::writeJson(Output& out, const HitAnswers& answers, std::uint32_t seed) const {
-  out.text("{\"record\":\"odds\",\"version\":1,\"hits\":");
-  count(out, hits_);
-  out.text(",\"seed\":");
-  out.number(seed);
-  out.text(",\"answers\":");
-  json::answers(out, answers);
-  out.text(",\"subArea\":");
+  JsonWriter json(out);
+  json.beginObject();
+  json.key("record").text("odds");
+  json.key("version").whole(1);
+  json.key("hits").whole(hits_);
+  json.key("seed").whole(seed);
+  json.key("answers");
+  json::answers(json, answers);
+  json.key("subArea");
   if (locationRolled_) {
-    out.text("null");
+    json.null();
   } else {
-    json::subArea(out, fixedSubArea_);
+    json::subArea(json, fixedSubArea_);
   }
 
-  out.text(",\"tallies\":");
+  json.key("tallies");
   if (trauma_.count() == 0) {
-    out.text("null");
+    json.null();
   } else {
-    out.text("{\"trauma\":");
-    figures(out, trauma_);
-    out.text(",\"pain\":");
-    figures(out, pain_);
-    out.text(",\"bleedRate\":");
-    figures(out, bleedRate_);
-    out.text("}");
+    json.beginObject();
+    json.key("trauma");
+    figures(json, trauma_);
+    json.key("pain");
+    figures(json, pain_);
+    json.key("bleedRate");
+    figures(json, bleedRate_);
+    json.end();
   }
 
-  out.text(",\"boneChecks\":[");
-  const char* separator = "";
+  json.key("boneChecks").beginArray();
   for (const BoneEvents* bone : bonesByBreaks()) {
-    out.text(separator);
-    separator = ",";
-    out.text("{\"name\":");
-    json::string(out, bone->label.substr(0, bone->label.size() - 2));  // without its ": "
-    out.text(",\"checked\":");
-    count(out, bone->checked.hits);
-    out.text(",\"broken\":");
-    count(out, bone->broke.hits);
-    out.text("}");
+    json.beginObject();
+    json.key("name").text(bone->label.substr(0, bone->label.size() - 2));  // without its ": "
+    json.key("checked").whole(bone->checked.hits);
+    json.key("broken").whole(bone->broke.hits);
+    json.end();
   }
+  json.end();
 
-  out.text("],\"severed\":");
+  json.key("severed");
   if (severing_) {
-    count(out, severedEvent_.hits);
+    json.whole(severedEvent_.hits);
   } else {
-    out.text("null");
+    json.null();
   }
-  out.text(",\"thrown\":");
-  count(out, thrown_.hits);
-  out.text(",\"pushed\":");
-  count(out, pushed_.hits);
+  json.key("thrown").whole(thrown_.hits);
+  json.key("pushed").whole(pushed_.hits);
 
-  out.text(",\"subAreas\":");
+  json.key("subAreas");
   if (locationRolled_) {
-    out.text("[");
-    separator = "";
+    json.beginArray();
     forEachStruckSubArea([&](SubArea subArea, std::uint64_t hits) {
-      out.text(separator);
-      separator = ",";
-      out.text("{\"subArea\":");
-      json::subArea(out, subArea);
-      out.text(",\"hits\":");
-      count(out, hits);
-      out.text("}");
+      json.beginObject().key("subArea");
+      json::subArea(json, subArea);
+      json.key("hits").whole(hits);
+      json.end();
     });
-    out.text("]");
+    json.end();
   } else {
-    out.text("null");
+    json.null();
   }
 
   // A line of the summary may stand for rows of several tables with the same text (the flesh
   // wound of a limb and of the chest) and for organs: each is listed by its identity.
-  out.text(",\"wounds\":[");
-  separator = "";
+  json.key("wounds").beginArray();
   for (std::size_t entry : woundsByHits()) {
-    out.text(separator);
-    separator = ",";
-    out.text("{\"text\":");
-    json::string(out, texts_[entry].shown);
-    out.text(",\"hits\":");
-    count(out, texts_[entry].cameUp.hits);
-    out.text(",\"rows\":[");
-    const char* inner = "";
+    json.beginObject();
+    json.key("text").text(texts_[entry].shown);
+    json.key("hits").whole(texts_[entry].cameUp.hits);
+    json.key("rows").beginArray();
     for (std::size_t index = 0; index < rowEntries_.size(); ++index) {
-      if (rowEntries_[index] != entry) continue;
-      out.text(inner);
-      inner = ",";
-      json::row(out, {.region = WoundRegion(index / kWoundRows), .row = int(index % kWoundRows) + 1});
+      if (rowEntries_[index] == entry) {
+        json::row(json, {.region = WoundRegion(index / kWoundRows), .row = int(index % kWoundRows) + 1});
+      }
     }
-    out.text("],\"organs\":[");
-    inner = "";
+    json.end();
+    json.key("organs").beginArray();
     for (std::size_t organ = 0; organ < organEntries_.size(); ++organ) {
-      if (organEntries_[organ] != entry) continue;
-      out.text(inner);
-      inner = ",";
-      out.number(WideInt(organ));
+      if (organEntries_[organ] == entry) json.whole(WideInt(organ));
     }
-    out.text("]}");
+    json.end();
+    json.end();
   }
-  out.text("]}\n");
+  json.end();
+  json.end();
+  out.text("\n");
 }
 
 }  // namespace skada

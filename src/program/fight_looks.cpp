@@ -8,6 +8,7 @@
 #include "listeners/fight_state_json.hpp"
 #include "listeners/fight_state_view.hpp"
 #include "listeners/fight_texts.hpp"
+#include "listeners/json_writer.hpp"
 #include "program/fight_refusals.hpp"
 #include "store/sqlite_store.hpp"
 
@@ -23,7 +24,12 @@ int showStatus(const FightOptions& options, ProgramStreams streams) {
     return cannotRead(streams.err, options.path, status);
   }
   const auto out = std::make_unique<Output>(streams.out);
-  if (options.json) out->text("{\"record\":\"fight\",\"version\":1,\"combatants\":[");
+  JsonWriter json(*out);
+  if (options.json) {
+    json.beginObject().key("record").text("fight");
+    json.key("version").whole(1);
+    json.key("combatants").beginArray();
+  }
   for (std::size_t i = 0; i < list.size(); ++i) {
     RunningState state;
     if (const StoreStatus status =
@@ -32,14 +38,15 @@ int showStatus(const FightOptions& options, ProgramStreams streams) {
       return cannotRead(streams.err, options.path, status);
     }
     if (options.json) {
-      if (i != 0) out->text(",");
-      stateJson(*out, list[i].combatant.name, state);
+      stateJson(json, list[i].combatant.name, state);
     } else {
       out->text(stateView(list[i].combatant.name, state));
     }
   }
-  if (options.json) out->text("]}\n");
-  else if (list.empty()) out->text("Inga stridande än.\n");
+  if (options.json) {
+    json.end().end();
+    out->text("\n");
+  } else if (list.empty()) out->text("Inga stridande än.\n");
   return kExitDone;
 }
 

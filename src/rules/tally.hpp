@@ -3,11 +3,9 @@
 
 #include <cstdint>
 
-namespace skada {
+#include "numbers/wide_int.hpp"
 
-// The widest whole number of a hit: wound tallies can outgrow 64 bits on absurd damage. The same
-// type the console prints.
-__extension__ typedef __int128 WideInt;
+namespace skada {
 
 // Trauma, Smärta and Blödningstakt added up over one hit. Wide, so no total can wrap however
 // many wound rolls an absurd damage brings.

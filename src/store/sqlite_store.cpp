@@ -10,6 +10,7 @@
 #include "fight/storable.hpp"
 #include "fight/stored_ranges.hpp"
 #include "fight/stored_text.hpp"
+#include "numbers/decimal.hpp"
 #include "platform/file_system.hpp"
 
 namespace skada {
@@ -118,17 +119,10 @@ class Statement {
   }
   // A tally kept as decimal text: an optional '-' and digits, at most `most` either way.
   WideInt wide(int column, WideInt most) const {
-    const std::string digits = text(column);
-    const bool negative = !digits.empty() && digits[0] == '-';
-    bool valid = sqlite3_column_type(statement_, column) == SQLITE_TEXT && digits.size() > std::size_t(negative);
-    WideInt value = 0;
-    for (std::size_t at = negative ? 1 : 0; valid && at < digits.size(); ++at) {
-      const int digit = digits[at] - '0';
-      valid = digit >= 0 && digit <= 9 && value <= (most - digit) / 10;
-      if (valid) value = value * 10 + digit;
-    }
-    if (!valid) damaged_ = true;
-    return !valid ? 0 : negative ? -value : value;
+    const std::optional<WideInt> value = decimalWithin(text(column), most);
+    if (sqlite3_column_type(statement_, column) == SQLITE_TEXT && value) return *value;
+    damaged_ = true;
+    return 0;
   }
   // Whether a value read so far was out of its range.
   bool damaged() const { return damaged_; }
@@ -137,20 +131,6 @@ class Statement {
   sqlite3_stmt* statement_ = nullptr;
   mutable bool damaged_ = false;
 };
-
-__extension__ typedef unsigned __int128 WideMagnitude;
-
-std::string decimal(WideInt value) {
-  const bool negative = value < 0;
-  WideMagnitude magnitude = negative ? -static_cast<WideMagnitude>(value) : static_cast<WideMagnitude>(value);
-  std::string digits;
-  do {
-    digits.insert(digits.begin(), char('0' + int(magnitude % 10)));
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (negative) digits.insert(digits.begin(), '-');
-  return digits;
-}
 
 bool busy(int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED; }
 
@@ -246,9 +226,9 @@ int keepSums(sqlite3* db, std::int64_t combatant, const Sums& sums) {
                    " severed_parts = ?7, wound_lines = ?8 WHERE id = ?1");
   update.bind(1, combatant)
       .bind(2, sums.hits)
-      .bind(3, std::string_view(decimal(sums.tally.trauma)))
-      .bind(4, std::string_view(decimal(sums.tally.pain)))
-      .bind(5, std::string_view(decimal(sums.tally.bleedRate)))
+      .bind(3, std::string_view(decimalText(sums.tally.trauma)))
+      .bind(4, std::string_view(decimalText(sums.tally.pain)))
+      .bind(5, std::string_view(decimalText(sums.tally.bleedRate)))
       .bind(6, sums.bones)
       .bind(7, sums.severed)
       .bind(8, sums.woundLines);
@@ -724,9 +704,9 @@ StoreStatus SqliteFightStore::save(const NewHit& hit, std::int64_t& number) {
       .bind(3, std::int64_t(hit.subArea))
       .bind(4, hit.totalDamage)
       .bind(5, hit.reducedDamage)
-      .bind(6, std::string_view(decimal(hit.tally.trauma)))
-      .bind(7, std::string_view(decimal(hit.tally.pain)))
-      .bind(8, std::string_view(decimal(hit.tally.bleedRate)))
+      .bind(6, std::string_view(decimalText(hit.tally.trauma)))
+      .bind(7, std::string_view(decimalText(hit.tally.pain)))
+      .bind(8, std::string_view(decimalText(hit.tally.bleedRate)))
       .bind(9, std::int64_t(hit.knockbackKind))
       .bind(10, hit.knockbackMetres)
       .bind(11, std::string_view(hit.record))

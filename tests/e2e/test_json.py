@@ -7,6 +7,7 @@ report and summary, and against the published schema.
 Needs jsonschema 4 (the machine's own python3 has it; so does Debian's python3-jsonschema).
 """
 
+import collections
 import json
 import os
 import random
@@ -213,6 +214,55 @@ class OneHit(unittest.TestCase):
         self.assertEqual([roll["roll"] for roll in record["wounds"]["rolls"]], list(range(1, 100001)))
         self.assertEqual(report_of(record), report_part(text.out))
 
+    def test_a_million_rolls_stream_in_bounded_memory(self):
+        # A cut of 10^7 to the skull: 10^6 wound rolls, a record of over 100 MB that goes out as
+        # it is written. The program's peak memory (Linux's VmHWM, read while it waits for the
+        # pipe) is no higher once 100 MB have come than it was after the first 10 MB.
+        if not os.path.exists("/proc/self/status"):
+            self.skipTest("no /proc to read a process's peak memory from")
+        done = streamed(["--seed", "7", "--json"], "1\n1\n5\n2\n2\n10000000\n1\n1\n12\n10\n",
+                        probes=(10**7, 10**8))
+        self.assertEqual(done.status, 0)
+        self.assertGreater(done.size, 10**8)
+        self.assertTrue(done.tail.endswith(b"}\n"), done.tail)
+        early, late = done.peaks
+        self.assertIsNotNone(early, "nothing came before the program ended")
+        self.assertLess(late - early, 4 * 1024)  # KiB
+
+
+Streamed = collections.namedtuple("Streamed", "status size tail peaks")
+
+
+def streamed(args, answers, probes):
+    """Runs skada and reads its standard output as it comes without keeping it: the status, how
+    many bytes it wrote, the last of them, and its peak memory in KiB once each of `probes` bytes
+    had come (None where it had ended by then)."""
+    with tempfile.TemporaryFile() as stdin:
+        stdin.write(answers.encode("utf-8"))
+        stdin.seek(0)
+        child = subprocess.Popen([EXE, *args], stdin=stdin, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        size, tail, peaks = 0, b"", []
+        while chunk := child.stdout.read(1 << 16):
+            size += len(chunk)
+            tail = (tail + chunk)[-100:]
+            while len(peaks) < len(probes) and size >= probes[len(peaks)]:
+                peaks.append(peak_memory(child.pid))
+        child.stdout.close()
+        child.wait()
+    return Streamed(child.returncode, size, tail, peaks)
+
+
+def peak_memory(pid):
+    """The peak resident memory of a running process in KiB, or None once it has ended."""
+    try:
+        with open(f"/proc/{pid}/status", encoding="ascii") as status:
+            for line in status:
+                if line.startswith("VmHWM:"):
+                    return int(line.split()[1])
+    except FileNotFoundError:
+        pass
+    return None
+
 
 def clean_answers_of(record):
     """The dialogue's answers as a record gives them back, in the order they are asked."""
@@ -375,6 +425,17 @@ class FightRecords(unittest.TestCase):
         anna, giant = self.status()["combatants"]
         self.assertEqual([len(anna[key]) > 0 for key in ("brokenBones", "severed", "wounds")], [True] * 3)
         self.assertEqual((giant["name"], giant["hits"]), ("Jätte", 1))
+
+    def test_names_come_back_as_they_were_typed(self):
+        # Quotes, backslashes and letters beyond ASCII in the names of the fight's state: escaped
+        # where JSON must escape, the UTF-8 kept as it is.
+        names = ['Anna "Järnhand"', "C:\\Strid\\Öga", "🙂 Ω ǅ/€"]
+        cut = self.CUT.format(damage=40)
+        self.fight("1\n".join(f"{name}\n8\n12\n2\n{cut}" for name in names) + "4\n")  # 1: one more hit
+        out = run(EXE, [f"--fight={self.path}", "--status", "--json"]).out
+        self.assertEqual(sorted(c["name"] for c in self.status()["combatants"]), sorted(names))
+        for written in ('"name":"Anna \\"Järnhand\\""', '"name":"C:\\\\Strid\\\\Öga"', '"name":"🙂 Ω ǅ/€"'):
+            self.assertIn(written.encode("utf-8"), out)
 
     def test_a_document_that_is_plainly_wrong_does_not(self):
         self.fight("Anna\n8\n12\n2\n" + self.CUT.format(damage=40) + "4\n")

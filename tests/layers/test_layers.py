@@ -15,14 +15,15 @@ SRC = os.path.join(ROOT, "src")
 
 # What each layer may include besides itself.
 BELOW = {
-    "rules": set(),
-    "console": set(),
-    "platform": set(),
-    "fight": {"rules"},
-    "dialogue": {"rules", "console", "fight"},
-    "listeners": {"rules", "console", "fight"},
-    "store": {"rules", "fight", "platform"},
-    "program": {"dialogue", "listeners", "store", "fight", "platform", "rules", "console"},
+    "numbers": set(),
+    "rules": {"numbers"},
+    "console": {"numbers"},
+    "platform": {"numbers"},
+    "fight": {"rules", "numbers"},
+    "dialogue": {"rules", "console", "fight", "numbers"},
+    "listeners": {"rules", "console", "fight", "numbers"},
+    "store": {"rules", "fight", "platform", "numbers"},
+    "program": {"dialogue", "listeners", "store", "fight", "platform", "rules", "console", "numbers"},
 }
 EVERY_LAYER = set(BELOW)
 # Beside src/: the unit tests of a layer may include it, what lies below it and the tests' support;
@@ -84,7 +85,7 @@ class Layers(unittest.TestCase):
 
     def test_the_rules_need_nothing_of_the_system(self):
         for layer, name, text in sources():
-            if layer in ("rules", "fight"):
+            if layer in ("numbers", "rules", "fight"):
                 with self.subTest(file=name):
                     self.assertNotRegex(text, r"#\s*include\s+<(unistd|windows|io|fcntl|chrono|ctime|cstdio|iostream)")
 
