@@ -2,7 +2,11 @@
 """What the fight's file costs: the wall time a saved hit adds (sync to disk included), the CPU
 time of the totals of a fight of 10,000 hits (`--status` and the list, each in its own process),
 and that of one hit more on that combatant, its screens included, beside one hit more on a fight of
-one hit, measured the same way: their ratio is what the length of a fight costs a hit.
+one hit, measured the same way: their ratio is what the length of a fight costs a hit. That whole
+run includes the check of the whole file that every open makes before anything writes. Then the
+game master's case: the file opened once and hit after hit in one process, timed from writing a
+hit's last answer to reading the menu after its save, on the combatant of 10,000 hits, on a second
+combatant of few hits in that fight, and on a fight of one hit.
 
     python3 bench/fight_speed.py build/release/skada [FOLDER]
 
@@ -43,6 +47,55 @@ def best_of(times, run, prepare=lambda: None):
         cpu = spent if cpu is None else min(cpu, spent)
         wall = took if wall is None else min(wall, took)
     return cpu * 1000, wall * 1000
+
+
+LAST_QUESTION = "2. Använder kvickt anfall eller liknande.\n".encode()
+AFTER_SAVE = "Vad nu?\n".encode()
+
+
+class Session:
+    """One fight's process on a pipe: answers written, its screens read up to a given text."""
+
+    def __init__(self, exe, path):
+        self.process = subprocess.Popen([exe, f"--fight={path}", "--seed", "4"], stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE)
+        self.seen = b""
+
+    def write(self, answers):
+        self.process.stdin.write("".join(a + "\n" for a in answers).encode())
+        self.process.stdin.flush()
+
+    def read_to(self, text):
+        while text not in self.seen:
+            chunk = os.read(self.process.stdout.fileno(), 1 << 16)
+            if not chunk:
+                raise RuntimeError("the fight ended before " + text.decode())
+            self.seen += chunk
+        self.seen = self.seen[self.seen.index(text) + len(text):]
+
+    def hit(self, name):
+        """The wall time, in ms, from a hit's last answer to the menu after its save."""
+        self.write(["1", name] + HIT[:-1])
+        self.read_to(LAST_QUESTION)
+        start = time.perf_counter()
+        self.write(HIT[-1:])
+        self.read_to(AFTER_SAVE)
+        return (time.perf_counter() - start) * 1000
+
+    def close(self):
+        self.write(["4"])
+        self.process.stdin.close()
+        self.process.stdout.read()
+        self.process.wait()
+
+
+def in_session(exe, path, name, hits=15):
+    """The median of `hits` hits on `name`, one after another in one process, after one to warm up."""
+    session = Session(exe, path)
+    session.hit(name)
+    times = sorted(session.hit(name) for _ in range(hits))
+    session.close()
+    return times[len(times) // 2]
 
 
 def main():
@@ -97,8 +150,24 @@ def main():
         small_cpu, small_wall = (min(t[i] for t in short_fight) for i in (0, 1))
         print(f"one hit more with its screens, on a combatant of 10000 hits: {cpu:.1f} ms of CPU, {wall:.1f} ms of "
               f"wall time (on a fight of 1 hit: {small_cpu:.1f} ms, {small_wall:.1f} ms; the best of {tries})")
-        print(f"a hit on the fight of 10000 hits against one on the fight of 1 hit: {cpu / small_cpu:.2f}x the CPU "
-              f"time, {wall / small_wall:.2f}x the wall time")
+        print(f"a hit on the fight of 10000 hits against one on the fight of 1 hit, whole runs with the check of the "
+              f"whole file at open: {cpu / small_cpu:.2f}x the CPU time, {wall / small_wall:.2f}x the wall time")
+
+        # Inside a running fight: a second combatant with few hits beside the long one, each
+        # measured on a fresh copy so that every try starts from the same fight.
+        few = os.path.join(folder, "bredvid.sqlite")
+        shutil.copy(path, few)
+        subprocess.run([exe, f"--fight={few}", "--seed", "5"], input=fight_input(2).replace(b"Bench", b"Other"),
+                       stdout=subprocess.DEVNULL, check=True)
+        figures = {}
+        for label, of, name in (("long", few, "Bench"), ("beside", few, "Other"), ("new", small, "Bench")):
+            fresh_copy(of)
+            figures[label] = in_session(exe, copy, name)
+        print(f"a hit inside a running fight, last answer to the menu after the save (the median of 15): "
+              f"{figures['long']:.2f} ms on the combatant of 10000 hits, {figures['beside']:.2f} ms on a combatant "
+              f"of 2 hits beside it, {figures['new']:.2f} ms on a fight of 1 hit")
+        print(f"inside a running fight, against the fight of 1 hit: {figures['long'] / figures['new']:.2f}x on the "
+              f"long combatant, {figures['beside'] / figures['new']:.2f}x on the one beside it")
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 
