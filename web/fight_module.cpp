@@ -359,7 +359,8 @@ EMSCRIPTEN_KEEPALIVE FightResult* skada_fight_state(ModuleFight* fight, double i
   StringSink sink;
   {
     const auto out = std::make_unique<Output>(sink);
-    stateJson(*out, found->combatant.name, state);
+    JsonWriter writer(*out);
+    stateJson(writer, found->combatant.name, state);
   }
   return made(kDone, std::move(sink.text));
 }
