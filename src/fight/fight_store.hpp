@@ -24,6 +24,8 @@ enum class StoreStatus {
   failed,        // a change could not be saved: a full disk, an I/O error
   damaged,       // holds a value this program never writes, or cannot be read: damaged, or edited by hand
   missing,       // no such file, where only an existing fight is looked at or changed
+  linked,        // a file of more than one name (hard links), which SQLite cannot lock as one
+  replaced,      // its path names another file than the one opened: moved or replaced by another
 };
 
 struct Combatant {
@@ -123,8 +125,10 @@ class FightStore {
   // Takes `combatant` and all its hits out of the fight, so that nothing of it is kept.
   virtual StoreStatus remove(std::int64_t combatant) = 0;
   // Keeps the fight as it is under `keptAs` and empties this one for a new fight; the hits'
-  // numbers start again from 1.
-  virtual StoreStatus startAnew(const std::string& keptAs) = 0;
+  // numbers start again from 1. A kept fight is never overwritten: where `keptAs` is taken, the
+  // next free name is given, and `keptAs` becomes it. A fight without combatants keeps nothing
+  // (another terminal began a new one meanwhile), and `keptAs` is emptied.
+  virtual StoreStatus startAnew(std::string& keptAs) = 0;
 };
 
 }  // namespace skada

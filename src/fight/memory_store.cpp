@@ -136,8 +136,14 @@ StoreStatus MemoryFightStore::remove(std::int64_t id) {
   return StoreStatus::ok;
 }
 
-StoreStatus MemoryFightStore::startAnew(const std::string& keptAs) {
-  if (keptFights_.contains(keptAs)) return StoreStatus::failed;  // a kept fight is never overwritten
+StoreStatus MemoryFightStore::startAnew(std::string& keptAs) {
+  if (combatants_.empty()) {  // nothing to keep
+    keptAs.clear();
+    return StoreStatus::ok;
+  }
+  // A kept fight is never overwritten: a name taken gets a number after it.
+  const std::string wanted = keptAs;
+  for (int number = 2; keptFights_.contains(keptAs); ++number) keptAs = wanted + "-" + std::to_string(number);
   auto copy = std::make_unique<MemoryFightStore>();
   copy->combatants_ = combatants_;
   copy->hits_ = hits_;

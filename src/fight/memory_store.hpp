@@ -26,7 +26,7 @@ class MemoryFightStore final : public FightStore {
   StoreStatus runningState(std::int64_t combatant, WoundsListed listed, RunningState& state) override;
   StoreStatus lastHit(std::int64_t combatant, std::optional<UndoneHit>& last) override;
   StoreStatus remove(std::int64_t combatant) override;
-  StoreStatus startAnew(const std::string& keptAs) override;
+  StoreStatus startAnew(std::string& keptAs) override;
 
   // The fight `startAnew` kept under `name`; none where it kept none.
   MemoryFightStore* kept(const std::string& name);

@@ -14,6 +14,12 @@ std::string storeRefusal(const std::string& path, StoreStatus status) {
       return "skada: " + path + " är skadad och kan inte läsas. Filen lämnas orörd.\n";
     case StoreStatus::missing:
       return "skada: " + path + " finns inte. Ingen strid är sparad där.\n";
+    case StoreStatus::linked:
+      return "skada: " + path + " har fler än ett namn (en hård länk). Två terminaler kunde då föra striden var"
+             " för sig och skada filen; ta bort de andra namnen. Filen lämnas orörd.\n";
+    case StoreStatus::replaced:
+      return "skada: " + path + " är inte längre den fil som striden öppnades i: någon har flyttat eller bytt ut"
+             " den. Det här sparades inte; öppna striden igen.\n";
     case StoreStatus::failed:
     case StoreStatus::ok:
       break;

@@ -1,11 +1,14 @@
 #include "platform/file_system.hpp"
 
 #ifdef _WIN32
+#include <windows.h>
+
 #include <filesystem>
 #include <system_error>
 #else
 #include <cerrno>
-#include <stdio.h>     // rename
+#include <fcntl.h>     // AT_FDCWD
+#include <stdio.h>     // rename, renameat2
 #include <sys/stat.h>  // stat, mkdir
 #include <unistd.h>    // link, unlink
 #endif
@@ -44,6 +47,30 @@ bool renameFile(const std::string& from, const std::string& to) {
   return !error;
 }
 
+// The volume and the file's index are what tells one file on NTFS, whose hard links count too.
+std::optional<FightFileIdentity> fightFileIdentity(const std::string& path) {
+  const HANDLE file = CreateFileW(fileSystemPath(path).c_str(), FILE_READ_ATTRIBUTES,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION information;
+  const bool read = GetFileInformationByHandle(file, &information) != 0;
+  CloseHandle(file);
+  if (!read) return std::nullopt;
+  return FightFileIdentity{.device = information.dwVolumeSerialNumber,
+                           .file = std::uint64_t(information.nFileIndexHigh) << 32 | information.nFileIndexLow,
+                           .names = information.nNumberOfLinks};
+}
+
+// Without MOVEFILE_REPLACE_EXISTING a move never takes the place of a file.
+FightNaming nameFightFile(const std::string& from, const std::string& to) {
+  if (MoveFileExW(fileSystemPath(from).c_str(), fileSystemPath(to).c_str(), MOVEFILE_WRITE_THROUGH) != 0) {
+    return FightNaming::named;
+  }
+  const DWORD error = GetLastError();
+  return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? FightNaming::taken : FightNaming::failed;
+}
+
 void removeFile(const std::string& path) {
   std::error_code ignored;
   std::filesystem::remove(fileSystemPath(path), ignored);
@@ -72,6 +99,29 @@ bool linkFile(const std::string& from, const std::string& to) { return link(from
 bool renameFile(const std::string& from, const std::string& to) { return rename(from.c_str(), to.c_str()) == 0; }
 
 void removeFile(const std::string& path) { unlink(path.c_str()); }
+
+std::optional<FightFileIdentity> fightFileIdentity(const std::string& path) {
+  struct stat status;
+  if (stat(path.c_str(), &status) != 0) return std::nullopt;
+  return FightFileIdentity{.device = std::uint64_t(status.st_dev),
+                           .file = std::uint64_t(status.st_ino),
+                           .names = std::uint64_t(status.st_nlink)};
+}
+
+FightNaming nameFightFile(const std::string& from, const std::string& to) {
+#if defined(__linux__) && defined(RENAME_NOREPLACE)
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return FightNaming::named;
+  if (errno == EEXIST) return FightNaming::taken;
+  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return FightNaming::failed;
+#endif
+  // For a moment the file has both names; only its maker knows the first.
+  if (link(from.c_str(), to.c_str()) == 0) {
+    unlink(from.c_str());
+    return FightNaming::named;
+  }
+  if (errno == EEXIST || kindOfFile(to) != FileKind::missing) return FightNaming::taken;
+  return rename(from.c_str(), to.c_str()) == 0 ? FightNaming::named : FightNaming::failed;
+}
 
 std::string parentFolder(const std::string& path) {
   const std::size_t slash = path.rfind('/');

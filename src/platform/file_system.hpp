@@ -4,6 +4,8 @@
 // consultation about a fifth of its memory, fight or no fight.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace skada {
@@ -18,6 +20,24 @@ FileKind kindOfFile(const std::string& path);
 bool linkFile(const std::string& from, const std::string& to);
 // `from` under the name `to`, in its place if there is one.
 bool renameFile(const std::string& from, const std::string& to);
+
+// Which file a fight's path names, and by how many names: SQLite locks a file by its name, so two
+// names of one file, or a path that has come to name another file, are two fights to it.
+struct FightFileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t file = 0;
+  std::uint64_t names = 0;  // its hard links
+  bool operator==(const FightFileIdentity&) const = default;
+  bool sameFile(const FightFileIdentity& other) const { return device == other.device && file == other.file; }
+};
+// What `path` names, links followed; none where it cannot be looked at.
+std::optional<FightFileIdentity> fightFileIdentity(const std::string& path);
+
+enum class FightNaming { named, taken, failed };
+// `from` given the name `to` whole at once, never in place of a file there: `taken` where `to`
+// is. Where the system has no such rename, a hard link and the old name removed; where it has
+// no hard links either, a plain rename where `to` is free when looked at.
+FightNaming nameFightFile(const std::string& from, const std::string& to);
 void removeFile(const std::string& path);
 
 // The folder part of a path, as std::filesystem::path::parent_path gives it: empty for a bare

@@ -65,10 +65,11 @@ int runFight(CommandLine options, ProgramStreams streams, std::uint32_t clockSee
   if (options.newFight) {
     std::vector<CombatantSummary> list;
     StoreStatus status = store->combatants(list);
-    const std::string kept = keptCopyPath(options.path);
+    std::string kept = keptCopyPath(options.path);  // or the next free name, as the store gives it
     if (status == StoreStatus::ok && !list.empty()) status = store->startAnew(kept);
     if (status != StoreStatus::ok) return cannotUse(streams.err, options.path, status);
-    notice = list.empty() ? "Striden har inga stridande än: den är redan ny.\n"
+    // Emptied by another terminal meanwhile, the fight is new already and nothing is kept.
+    notice = list.empty() || kept.empty() ? "Striden har inga stridande än: den är redan ny.\n"
                           : foldToColumns("En ny strid börjar. Den förra är sparad som " + kept + ".\n");
   }
   FightLoop loop(console, *store, chance, options.manualDice ? nullptr : &random, options.path,

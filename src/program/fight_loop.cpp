@@ -146,7 +146,7 @@ FightLoop::Step FightLoop::startAnew(std::string& notice) {
     notice = "Striden har inga stridande än: den är redan ny.\n";
     return Step::on;
   }
-  const std::string kept = keptCopyPath(path_);
+  std::string kept = keptCopyPath(path_);
   bool confirmed = false;
   if (const Step step = confirm(foldToColumns("Börja en ny strid i " + path_ + "? Den här striden sparas då som " +
                                               kept + ", och skada --fight=" + kept + " --status visar den.\n"),
@@ -155,8 +155,12 @@ FightLoop::Step FightLoop::startAnew(std::string& notice) {
     notice = "Striden fortsätter.\n";
     return step;
   }
-  notice = foldToColumns("En ny strid börjar. Den förra är sparad som " + kept + ".\n");
-  return stored(store_.startAnew(kept));
+  // The name asked about, or the next free one where another terminal's copy took it; none where
+  // another terminal began a new fight meanwhile.
+  const Step step = stored(store_.startAnew(kept));
+  notice = kept.empty() ? "Striden har inga stridande än: den är redan ny.\n"
+                        : foldToColumns("En ny strid börjar. Den förra är sparad som " + kept + ".\n");
+  return step;
 }
 
 // One hit on `c`, saved.

@@ -13,6 +13,8 @@ int exitStatus(StoreStatus status) {
     case StoreStatus::cannotWrite: return kExitCannotWrite;
     case StoreStatus::damaged: return kExitDamagedFight;
     case StoreStatus::missing: return kExitNoFight;
+    case StoreStatus::linked:
+    case StoreStatus::replaced: return kExitNotOneFile;
     case StoreStatus::failed:
     case StoreStatus::ok: break;
   }

@@ -16,6 +16,7 @@ inline constexpr int kExitNotSaved = 6;
 inline constexpr int kExitNothingToUndo = 7;
 inline constexpr int kExitDamagedFight = 8;
 inline constexpr int kExitNoFight = 9;  // --status or --undo of a file that does not exist
+inline constexpr int kExitNotOneFile = 10;  // a file of two names, or another file under its path
 
 // `text` to `sink` as it is.
 inline void tell(ByteSink& sink, std::string_view text) { sink.write(text.data(), text.size()); }

@@ -12,6 +12,8 @@
 #include "fight/stored_text.hpp"
 #include "numbers/decimal.hpp"
 #include "platform/file_system.hpp"
+#include "platform/kept_copy.hpp"
+#include "platform/made_fight_file.hpp"
 
 namespace skada {
 
@@ -433,34 +435,47 @@ StoreStatus kindOfFightFile(const std::string& path) {
   return StoreStatus::notAFight;
 }
 
-// A new fight, made whole under a name of its own in the same folder and only then given `path`:
-// a kill while it is made leaves no file there that any run would read differently. Where another
-// terminal gave the name first, its fight is kept.
-StoreStatus createWhole(const std::string& path) {
-  unsigned char noise[8];
-  sqlite3_randomness(sizeof noise, noise);
-  std::string made = path + ".ny-";
-  constexpr std::string_view kHex = "0123456789abcdef";
-  for (const unsigned char byte : noise) {
-    made += kHex[byte >> 4];
-    made += kHex[byte & 15];
+// A file made beside `path` under a name of its own, held while it is made (made_fight_file.hpp).
+std::unique_ptr<MadeFightFile> madeBeside(const std::string& path) {
+  for (int tries = 0; tries < 8; ++tries) {
+    unsigned char noise[8];
+    sqlite3_randomness(sizeof noise, noise);
+    if (std::unique_ptr<MadeFightFile> made = MadeFightFile::make(path, noise)) return made;
   }
+  return nullptr;
+}
+
+// A new fight, made whole under a name of its own in the same folder and only then given `path`,
+// never in place of a file there: a kill while it is made leaves no file there that any run would
+// read differently. Where another terminal gave the name first, its fight is kept.
+StoreStatus createWhole(const std::string& path) {
+  const std::unique_ptr<MadeFightFile> made = madeBeside(path);
+  if (!made) return StoreStatus::cannotWrite;
   sqlite3* db = nullptr;
-  int result = sqlite3_open_v2(made.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int result = sqlite3_open_v2(made->path().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
   if (result == SQLITE_OK) result = execute(db, "BEGIN IMMEDIATE");
   if (result == SQLITE_OK) result = createSchema(db, 0);
   if (result == SQLITE_OK) result = execute(db, "COMMIT");
   // Closed before it is named: its journal is gone with its transaction.
   if (sqlite3_close(db) != SQLITE_OK && result == SQLITE_OK) result = SQLITE_ERROR;
-  bool named = false;
-  if (result == SQLITE_OK) {
-    // A hard link fails where the name is taken; a file system without them has the file renamed.
-    named = linkFile(made, path);
-    if (!named && kindOfFightFile(path) == StoreStatus::missing) named = renameFile(made, path);
-  }
-  removeFile(made);
   if (result != SQLITE_OK) return failure(result);
-  return !named && kindOfFightFile(path) != StoreStatus::ok ? StoreStatus::cannotWrite : StoreStatus::ok;
+  const FightNaming naming = made->nameAs(path);
+  return naming == FightNaming::failed ? StoreStatus::cannotWrite : StoreStatus::ok;
+}
+
+// A copy a new fight keeps, read back as any fight is before it is given its name.
+StoreStatus checkedCopy(const std::string& path) {
+  sqlite3* db = nullptr;
+  int result = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  std::int64_t application = 0, version = 0, objects = 0;
+  if (result == SQLITE_OK) result = execute(db, "BEGIN");
+  if (result == SQLITE_OK) result = identity(db, application, version, objects);
+  if (result == SQLITE_OK && (application != SqliteFightStore::kApplicationId || version != SqliteFightStore::kSchemaVersion)) {
+    result = kDamaged;
+  }
+  if (result == SQLITE_OK) result = verified(db, true, true);
+  sqlite3_close(db);
+  return result == SQLITE_OK ? StoreStatus::ok : StoreStatus::failed;
 }
 
 }  // namespace
@@ -484,15 +499,31 @@ StoreStatus SqliteFightStore::openToRead(const std::string& path, std::unique_pt
 
 // Opened to read and write even to look, but without creating: the last connection to close a
 // fight in WAL mode then takes its -wal and -shm files away, which a read-only one cannot.
+// A file of two names is refused before SQLite opens it, and a path that names another file once
+// it is open; each write checks the path again (begin).
 StoreStatus SqliteFightStore::opened(const std::string& path, Access access, std::unique_ptr<FightStore>& store) {
   if (const StoreStatus kind = kindOfFightFile(path); kind != StoreStatus::ok) return kind;
+  const std::optional<FightFileIdentity> file = fightFileIdentity(path);
+  if (!file) return StoreStatus::cannotWrite;
+  if (file->names > 1) return StoreStatus::linked;
   sqlite3* db = nullptr;
   const int result = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-  std::unique_ptr<SqliteFightStore> made(new SqliteFightStore(db));
+  std::unique_ptr<SqliteFightStore> made(new SqliteFightStore(db, path));
   if (result != SQLITE_OK) return failure(result);
+  made->file_ = *file;
+  if (const StoreStatus same = made->sameFile(); same != StoreStatus::ok) return same;
   const StoreStatus status = made->prepare(access);
-  if (status == StoreStatus::ok) store = std::move(made);
-  return status;
+  if (status != StoreStatus::ok) return status;
+  // What a killed maker of a file beside it left; a look leaves the folder as it is.
+  if (access != Access::read) clearFightLeftovers(path);
+  store = std::move(made);
+  return StoreStatus::ok;
+}
+
+StoreStatus SqliteFightStore::sameFile() const {
+  const std::optional<FightFileIdentity> now = fightFileIdentity(path_);
+  if (!now || !now->sameFile(file_)) return StoreStatus::replaced;
+  return now->names > 1 ? StoreStatus::linked : StoreStatus::ok;
 }
 
 // Reads who made the file and checks all of it before anything writes to it: even the switch to
@@ -554,9 +585,14 @@ StoreStatus SqliteFightStore::prepare(Access access) {
   result = execute(db_, "PRAGMA synchronous = FULL");
   return result == SQLITE_OK ? StoreStatus::ok : failure(result);
 }
+// Inside the write lock, the path is looked at again: a file renamed over it or a second name
+// given to it meanwhile is refused rather than written where no other terminal sees it.
 StoreStatus SqliteFightStore::begin() {
   const int result = retried([&] { return execute(db_, "BEGIN IMMEDIATE"); });
-  return result == SQLITE_OK ? StoreStatus::ok : failure(result);
+  if (result != SQLITE_OK) return failure(result);
+  const StoreStatus same = sameFile();
+  if (same != StoreStatus::ok) rollback();
+  return same;
 }
 
 StoreStatus SqliteFightStore::commit() {
@@ -905,38 +941,53 @@ StoreStatus SqliteFightStore::remove(std::int64_t combatant) {
   return committed;
 }
 
-StoreStatus SqliteFightStore::startAnew(const std::string& keptAs) {
-  // The copy and the emptying cannot share a transaction (VACUUM INTO stands outside one): the
-  // fight is emptied only where no other terminal changed it since the copy, else copied again.
+StoreStatus SqliteFightStore::startAnew(std::string& keptAs) {
+  // The copy is made whole under a name of its own and read back, then given its name inside the
+  // transaction that empties the fight, where no other terminal can change it. The copy and the
+  // emptying cannot share that transaction (VACUUM INTO stands outside one): the fight is emptied
+  // only where no other terminal changed it since the copy, else copied again.
   for (int tries = 0; tries < 5; ++tries) {
     std::int64_t copied = 0;
     if (const int result = dataVersion(copied); result != SQLITE_OK) return failure(result);
-    Statement copy(db_, "VACUUM INTO ?1");
-    copy.bind(1, std::string_view(keptAs));
-    if (const int result = copy.step(); result != SQLITE_DONE) return failure(result);
-    if (const StoreStatus begun = begin(); begun != StoreStatus::ok) {
-      removeFile(keptAs);
-      return begun;
+    {
+      // Finished before the copy, which no statement under way may stand beside.
+      Statement people(db_, "SELECT count(*) FROM combatant");
+      if (const int result = people.step(); result != SQLITE_ROW) return failure(result);
+      if (people.integer(0) == 0) {  // another terminal began a new fight meanwhile: nothing to keep
+        keptAs.clear();
+        return StoreStatus::ok;
+      }
     }
+    const std::unique_ptr<MadeFightFile> copy = madeBeside(path_);
+    if (!copy) return StoreStatus::cannotWrite;
+    Statement vacuum(db_, "VACUUM INTO ?1");
+    vacuum.bind(1, std::string_view(copy->path()));
+    if (const int result = vacuum.step(); result != SQLITE_DONE) return failure(result);
+    if (const StoreStatus checked = checkedCopy(copy->path()); checked != StoreStatus::ok) return checked;
+    if (!copy->sync()) return StoreStatus::failed;
+    if (const StoreStatus begun = begin(); begun != StoreStatus::ok) return begun;
     std::int64_t now = 0;
     int result = dataVersion(now);
     if (result == SQLITE_OK && now != copied) {
       rollback();
-      removeFile(keptAs);
       continue;
     }
+    // The name asked for, or the next free one where another terminal's copy took it.
+    FightNaming naming = FightNaming::taken;
+    for (int names = 0; result == SQLITE_OK && naming == FightNaming::taken && names < 1000; ++names) {
+      if (names > 0) keptAs = keptCopyPath(path_);
+      naming = copy->nameAs(keptAs);
+    }
+    if (result == SQLITE_OK && naming != FightNaming::named) result = SQLITE_CANTOPEN;
     for (const char* sql : {"DELETE FROM bone", "DELETE FROM severed", "DELETE FROM wound", "DELETE FROM hit",
                             "DELETE FROM combatant", "DELETE FROM sqlite_sequence"}) {
       if (result == SQLITE_OK) result = execute(db_, sql);
     }
-    if (result != SQLITE_OK) {
-      rollback();
-      removeFile(keptAs);
-      return failure(result);
-    }
-    const StoreStatus committed = commit();
-    if (committed != StoreStatus::ok) removeFile(keptAs);
-    return committed;
+    StoreStatus status = result == SQLITE_OK ? commit() : failure(result);
+    if (result != SQLITE_OK) rollback();
+    // A copy named but a fight not emptied: the fight is as it was, and no copy is kept.
+    if (status != StoreStatus::ok && naming == FightNaming::named) removeFile(keptAs);
+    return status;
   }
   return StoreStatus::failed;
 }

@@ -8,9 +8,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fight/fight_store.hpp"
+#include "platform/file_system.hpp"
 
 struct sqlite3;
 
@@ -54,21 +56,28 @@ class SqliteFightStore final : public FightStore {
   StoreStatus lastHit(std::int64_t combatant, std::optional<UndoneHit>& last) override;
   // Takes `combatant` and all its hits out of the fight, so that the file keeps nothing of it.
   StoreStatus remove(std::int64_t combatant) override;
-  // Copies the fight to the new file `keptAs` and empties this one for a new fight; the hits'
-  // numbers start again from 1.
-  StoreStatus startAnew(const std::string& keptAs) override;
+  // Copies the fight whole under a name of its own, checks the copy and gives it the name
+  // `keptAs` (or the next free one, which `keptAs` becomes), then empties this one for a new
+  // fight; the hits' numbers start again from 1. Where another terminal emptied it meanwhile,
+  // nothing is kept and `keptAs` is emptied.
+  StoreStatus startAnew(std::string& keptAs) override;
 
  private:
   enum class Access { addHits, takeBack, read };
   static StoreStatus opened(const std::string& path, Access access, std::unique_ptr<FightStore>& store);
-  explicit SqliteFightStore(sqlite3* db) : db_(db) {}
+  SqliteFightStore(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
   StoreStatus prepare(Access access);
   StoreStatus begin();
   StoreStatus commit();
   void rollback();
   int dataVersion(std::int64_t& version);
 
+  // Whether the path still names the one file that was opened, by that one name.
+  StoreStatus sameFile() const;
+
   sqlite3* db_;
+  std::string path_;
+  FightFileIdentity file_;  // what the path named when it was opened
   // Whether the file keeps each combatant's sums beside it (version 3 on); an older file opened
   // to read has them summed from its hits.
   bool keepsSums_ = false;

@@ -194,7 +194,9 @@ TEST(FightRules, AHitsNumberIsNeverGivenAgainUntilANewFight) {
   const Combatant ylva = added(store, "Ylva");
   EXPECT_EQ(saved(store, hitOn(ylva, {4, 4, 4})), 4);
 
-  ASSERT_EQ(store.startAnew("strid-1.sqlite"), StoreStatus::ok);
+  std::string keptAs = "strid-1.sqlite";
+  ASSERT_EQ(store.startAnew(keptAs), StoreStatus::ok);
+  EXPECT_EQ(keptAs, "strid-1.sqlite");
   std::vector<CombatantSummary> list;
   ASSERT_EQ(store.combatants(list), StoreStatus::ok);
   EXPECT_TRUE(list.empty());
@@ -209,7 +211,17 @@ TEST(FightRules, AHitsNumberIsNeverGivenAgainUntilANewFight) {
   EXPECT_EQ(list[0].combatant.name, "Ylva");
   EXPECT_EQ(list[0].hits, 1);
   EXPECT_EQ(list[0].tally.trauma, 4);
-  EXPECT_EQ(store.startAnew("strid-1.sqlite"), StoreStatus::failed);
+  // A name taken gets the next free one; an empty fight keeps nothing.
+  keptAs = "strid-1.sqlite";
+  ASSERT_EQ(store.startAnew(keptAs), StoreStatus::ok);
+  EXPECT_EQ(keptAs, "strid-1.sqlite-2");
+  ASSERT_NE(store.kept("strid-1.sqlite-2"), nullptr);
+  EXPECT_EQ(store.kept("strid-1.sqlite")->combatants(list), StoreStatus::ok);
+  EXPECT_EQ(list[0].tally.trauma, 4);
+  keptAs = "strid-3.sqlite";
+  ASSERT_EQ(store.startAnew(keptAs), StoreStatus::ok);
+  EXPECT_EQ(keptAs, "");
+  EXPECT_EQ(store.kept("strid-3.sqlite"), nullptr);
 }
 
 TEST(FightRules, ARemovedCombatantLeavesNothingAndOthersAsTheyWere) {
