@@ -591,7 +591,11 @@ StoreStatus SqliteFightStore::begin() {
   const int result = retried([&] { return execute(db_, "BEGIN IMMEDIATE"); });
   if (result != SQLITE_OK) return failure(result);
   const StoreStatus same = sameFile();
-  if (same != StoreStatus::ok) rollback();
+  if (same == StoreStatus::ok) return same;
+  rollback();
+  // The write-ahead log goes by the path's name, so a file renamed over it would be read with
+  // this file's pages in it: they are copied back into this one and the log emptied.
+  if (same == StoreStatus::replaced) execute(db_, "PRAGMA wal_checkpoint(TRUNCATE)");
   return same;
 }
 
