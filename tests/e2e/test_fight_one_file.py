@@ -70,7 +70,7 @@ class Terminal:
     """The program on pipes, typed at a line at a time, its output read as it comes."""
 
     def __init__(self, args, cwd=None):
-        self.child = subprocess.Popen([EXE, *args], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+        self.child = subprocess.Popen([*skada_run.RUNNER, EXE, *args], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                       stderr=subprocess.PIPE, cwd=cwd)
         self.out = bytearray()
         self.reader = threading.Thread(target=self._read)
@@ -184,10 +184,12 @@ class NewFights(Folder):
             fight, status_before = made[rng.randrange(len(made))]
             with open(self.path, "wb") as file:
                 file.write(fight)
-            time.sleep(rng.uniform(0, 0.01))
-            children = [subprocess.Popen([EXE, "--fight=strid.sqlite", "--new-fight"], cwd=self.folder,
-                                         stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-                        for _ in range(2)]
+            children = []
+            for _ in range(2):  # the second a moment after the first, or at once
+                children.append(subprocess.Popen([*skada_run.RUNNER, EXE, "--fight=strid.sqlite", "--new-fight"],
+                                                 cwd=self.folder, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                                 stderr=subprocess.PIPE))
+                time.sleep(rng.choice([0, 0, rng.uniform(0, 0.005)]))
             results = [(child.communicate(b"0\n", timeout=60), child.returncode) for child in children]
             with self.subTest(round=round):
                 kept = []
