@@ -470,9 +470,8 @@ StoreStatus checkedCopy(const std::string& path) {
   std::int64_t application = 0, version = 0, objects = 0;
   if (result == SQLITE_OK) result = execute(db, "BEGIN");
   if (result == SQLITE_OK) result = identity(db, application, version, objects);
-  if (result == SQLITE_OK && (application != SqliteFightStore::kApplicationId || version != SqliteFightStore::kSchemaVersion)) {
-    result = kDamaged;
-  }
+  const bool ours = application == SqliteFightStore::kApplicationId && version == SqliteFightStore::kSchemaVersion;
+  if (result == SQLITE_OK && !ours) result = kDamaged;
   if (result == SQLITE_OK) result = verified(db, true, true);
   sqlite3_close(db);
   return result == SQLITE_OK ? StoreStatus::ok : StoreStatus::failed;

@@ -60,5 +60,52 @@ TEST(FileSystem, LinksRenamesAndRemovesAFile) {
   EXPECT_EQ(rmdir(top.c_str()), 0);
 }
 
+// A name given never takes the place of a file, and which file a path names, by how many names.
+TEST(FileSystem, NamesAFightFileWithoutReplacingOneAndTellsItsIdentity) {
+  char scratch[] = "/tmp/skada-names-XXXXXX";
+  ASSERT_NE(mkdtemp(scratch), nullptr);
+  const std::string top = scratch, made = top + "/strid.sqlite.ny-1", named = top + "/strid.sqlite",
+                    other = top + "/annan.sqlite";
+  const auto write = [](const std::string& path, const char* text) {
+    FILE* file = fopen(path.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    fputs(text, file);
+    fclose(file);
+  };
+  const auto read = [](const std::string& path) {
+    std::string text(16, '\0');
+    FILE* file = fopen(path.c_str(), "r");
+    if (file == nullptr) return std::string("(saknas)");
+    text.resize(fread(text.data(), 1, text.size(), file));
+    fclose(file);
+    return text;
+  };
+  write(made, "ny");
+  write(named, "gammal");
+  EXPECT_EQ(nameFightFile(made, named), FightNaming::taken);
+  EXPECT_EQ(read(named), "gammal");
+  EXPECT_EQ(read(made), "ny");
+  removeFile(named);
+  EXPECT_EQ(nameFightFile(made, named), FightNaming::named);
+  EXPECT_EQ(read(named), "ny");
+  EXPECT_EQ(kindOfFile(made), FileKind::missing);
+  EXPECT_EQ(nameFightFile(made, named), FightNaming::failed);  // nothing to name
+
+  const std::optional<FightFileIdentity> before = fightFileIdentity(named);
+  ASSERT_TRUE(before);
+  EXPECT_EQ(before->names, 1u);
+  ASSERT_TRUE(linkFile(named, other));
+  EXPECT_EQ(fightFileIdentity(named)->names, 2u);
+  EXPECT_TRUE(fightFileIdentity(other)->sameFile(*before));
+  removeFile(other);
+  write(other, "annan");
+  EXPECT_FALSE(fightFileIdentity(other)->sameFile(*before));
+  ASSERT_TRUE(renameFile(other, named));  // another file renamed over the name
+  EXPECT_FALSE(fightFileIdentity(named)->sameFile(*before));
+  EXPECT_FALSE(fightFileIdentity(made));
+  removeFile(named);
+  EXPECT_EQ(rmdir(top.c_str()), 0);
+}
+
 }  // namespace
 }  // namespace skada
