@@ -144,6 +144,7 @@ class TwoNamesOfOneFile(Folder):
         terminal.type(["1", "Anna"] + HIT)
         status, err = terminal.end()
         self.assertEqual((status, err), (10, linked(self.path)))
+        self.assertEqual(terminal.out.decode().count(SAVED), 1)  # the refused hit is never said saved
         os.remove(other)
         self.assertEqual(hits_by_name(self.path), [("Anna", 1)])
 
@@ -161,6 +162,7 @@ class AFileRenamedOverTheFight(Folder):
         terminal.type(["1", "Anna"] + HIT)
         status, err = terminal.end()
         self.assertEqual((status, err), (10, replaced(self.path)))
+        self.assertEqual(terminal.out.decode().count(SAVED), 1)
         self.assertEqual(hits_by_name(self.path), [("Bo", 2)])
         with closing(sqlite3.connect(self.path)) as db, db:
             self.assertEqual(db.execute("PRAGMA integrity_check").fetchone(), ("ok",))
