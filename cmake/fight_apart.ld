@@ -5,7 +5,7 @@
      (found by the names they are compiled under, which -ffunction-sections gives each) and the
      parts of the C and C++ libraries no consultation runs (the demangler of the terminate
      handler, scanf, wide printf, time zones, long double and 128-bit float parsing, loading
-     shared objects, message catalogues), then a step to the next 64 KiB, so that the code a consultation runs starts at the same place in a
+     shared objects, message catalogues, the locks and renames of the fight's files), then a step to the next 64 KiB, so that the code a consultation runs starts at the same place in a
      window however much the fight grows.
    - After all the code and after all the constant data: SQLite's (cmake/sqlite.cmake gives its
      object sections of its own). */
@@ -15,7 +15,7 @@ SECTIONS
   {
     *(.text.unlikely .text.*_unlikely .text.unlikely.*)
     *(.fight_sqlite.text.unlikely)
-    *(.text.*Fight* .text.*fight* .text.*Sqlite* .text.*sqlite3* .text.*Combatant*)
+    *(.text.*Fight* .text.*fight* .text.*Sqlite* .text.*sqlite3* .text.*Combatant* .text.*keptCopy*)
     *libstdc++.a:cp-demangle.o(.text .text.*)
     *libc.a:vfscanf-internal.o(.text .text.*) *libc.a:vfwprintf-internal.o(.text .text.*)
     *libc.a:tzfile.o(.text .text.*) *libc.a:tzset.o(.text .text.*)
@@ -23,6 +23,7 @@ SECTIONS
     *libc.a:dl-open.o(.text .text.*) *libc.a:dl-close.o(.text .text.*)
     *libc.a:dl-deps.o(.text .text.*)
     *libc.a:dcigettext.o(.text .text.*) *libc.a:loadmsgcat.o(.text .text.*)
+    *libc.a:flock.o(.text .text.*) *libc.a:renameat2.o(.text .text.*)
     . = ALIGN(0x10000);
   }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #ifdef _WIN32
@@ -33,7 +34,7 @@ bool hexDigits(std::string_view text) {
          std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
-void removeJournals(const std::string& made) {
+void removeFightJournals(const std::string& made) {
   for (const std::string_view journal : kJournals) removeFile(made + std::string(journal));
 }
 
@@ -48,7 +49,7 @@ std::size_t nameStart(const std::string& fight) {
 
 // Each maker's name beside `fight` that the folder holds, with or without its journals, once.
 template <typename EachName>
-std::vector<std::string> madeNames(const std::string& fight, EachName eachName) {
+std::vector<std::string> madeFightNames(const std::string& fight, EachName eachName) {
   const std::string prefix = fight.substr(nameStart(fight)) + std::string(kMade);
   std::vector<std::string> made;
   eachName([&](std::string_view name) {
@@ -57,15 +58,14 @@ std::vector<std::string> madeNames(const std::string& fight, EachName eachName) 
     if (!hexDigits(rest.substr(0, std::min(rest.size(), kNoiseDigits)))) return;
     const std::string_view after = rest.substr(kNoiseDigits);
     if (after.empty() || std::find(kJournals.begin(), kJournals.end(), after) != kJournals.end()) {
-      made.push_back(fight.substr(0, nameStart(fight)) + std::string(name.substr(0, prefix.size() + kNoiseDigits)));
+      std::string path = fight.substr(0, nameStart(fight)) + std::string(name.substr(0, prefix.size() + kNoiseDigits));
+      if (std::find(made.begin(), made.end(), path) == made.end()) made.push_back(std::move(path));
     }
   });
-  std::sort(made.begin(), made.end());
-  made.erase(std::unique(made.begin(), made.end()), made.end());
   return made;
 }
 
-std::string madePath(const std::string& fight, const unsigned char (&noise)[8]) {
+std::string madeFightPath(const std::string& fight, const unsigned char (&noise)[8]) {
   constexpr std::string_view kHex = "0123456789abcdef";
   std::string made = fight + std::string(kMade);
   for (const unsigned char byte : noise) {
@@ -88,7 +88,7 @@ std::filesystem::path widePath(const std::string& path) {
 }  // namespace
 
 std::unique_ptr<MadeFightFile> MadeFightFile::make(const std::string& fight, const unsigned char (&noise)[8]) {
-  std::string path = madePath(fight, noise);
+  std::string path = madeFightPath(fight, noise);
   const HANDLE file = CreateFileW(widePath(path).c_str(), GENERIC_READ | GENERIC_WRITE,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                                   nullptr);
@@ -115,12 +115,12 @@ MadeFightFile::~MadeFightFile() {
   release();
   if (named_) return;
   removeFile(path_);
-  removeJournals(path_);
+  removeFightJournals(path_);
 }
 
 void clearFightLeftovers(const std::string& fight) {
   const std::string folder = fight.substr(0, nameStart(fight));
-  const std::vector<std::string> made = madeNames(fight, [&](auto each) {
+  const std::vector<std::string> made = madeFightNames(fight, [&](auto each) {
     std::error_code error;
     for (std::filesystem::directory_iterator entry(widePath(folder.empty() ? "." : folder), error), end;
          !error && entry != end; entry.increment(error)) {
@@ -132,7 +132,7 @@ void clearFightLeftovers(const std::string& fight) {
     // Deleted only where no process has it open; its journals only once it is gone.
     std::error_code error;
     std::filesystem::remove(widePath(leftover), error);
-    if (!error && kindOfFile(leftover) == FileKind::missing) removeJournals(leftover);
+    if (!error && kindOfFile(leftover) == FileKind::missing) removeFightJournals(leftover);
   }
 }
 
@@ -151,7 +151,7 @@ bool sameFile(int descriptor, const std::string& path) {
 }  // namespace
 
 std::unique_ptr<MadeFightFile> MadeFightFile::make(const std::string& fight, const unsigned char (&noise)[8]) {
-  std::string path = madePath(fight, noise);
+  std::string path = madeFightPath(fight, noise);
   const int descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (descriptor < 0) return nullptr;
   if (flock(descriptor, LOCK_EX | LOCK_NB) != 0 || !sameFile(descriptor, path)) {
@@ -187,14 +187,14 @@ FightNaming MadeFightFile::nameAs(const std::string& to) {
 MadeFightFile::~MadeFightFile() {
   if (!named_) {
     removeFile(path_);
-    removeJournals(path_);
+    removeFightJournals(path_);
   }
   release();
 }
 
 void clearFightLeftovers(const std::string& fight) {
   const std::string folder = fight.substr(0, nameStart(fight));
-  const std::vector<std::string> made = madeNames(fight, [&](auto each) {
+  const std::vector<std::string> made = madeFightNames(fight, [&](auto each) {
     DIR* listing = opendir(folder.empty() ? "." : folder.c_str());
     if (listing == nullptr) return;
     while (const dirent* entry = readdir(listing)) each(std::string_view(entry->d_name));
@@ -204,12 +204,12 @@ void clearFightLeftovers(const std::string& fight) {
     const int descriptor = open(leftover.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (descriptor < 0) {
       // Its journals alone: the file is made before them and named or removed while held.
-      if (errno == ENOENT) removeJournals(leftover);
+      if (errno == ENOENT) removeFightJournals(leftover);
       continue;
     }
     if (flock(descriptor, LOCK_EX | LOCK_NB) == 0 && sameFile(descriptor, leftover)) {
       removeFile(leftover);
-      removeJournals(leftover);
+      removeFightJournals(leftover);
     }
     close(descriptor);
   }

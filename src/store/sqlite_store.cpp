@@ -436,7 +436,7 @@ StoreStatus kindOfFightFile(const std::string& path) {
 }
 
 // A file made beside `path` under a name of its own, held while it is made (made_fight_file.hpp).
-std::unique_ptr<MadeFightFile> madeBeside(const std::string& path) {
+std::unique_ptr<MadeFightFile> madeBesideFight(const std::string& path) {
   for (int tries = 0; tries < 8; ++tries) {
     unsigned char noise[8];
     sqlite3_randomness(sizeof noise, noise);
@@ -449,7 +449,7 @@ std::unique_ptr<MadeFightFile> madeBeside(const std::string& path) {
 // never in place of a file there: a kill while it is made leaves no file there that any run would
 // read differently. Where another terminal gave the name first, its fight is kept.
 StoreStatus createWhole(const std::string& path) {
-  const std::unique_ptr<MadeFightFile> made = madeBeside(path);
+  const std::unique_ptr<MadeFightFile> made = madeBesideFight(path);
   if (!made) return StoreStatus::cannotWrite;
   sqlite3* db = nullptr;
   int result = sqlite3_open_v2(made->path().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
@@ -464,7 +464,7 @@ StoreStatus createWhole(const std::string& path) {
 }
 
 // A copy a new fight keeps, read back as any fight is before it is given its name.
-StoreStatus checkedCopy(const std::string& path) {
+StoreStatus checkedFightCopy(const std::string& path) {
   sqlite3* db = nullptr;
   int result = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
   std::int64_t application = 0, version = 0, objects = 0;
@@ -961,12 +961,12 @@ StoreStatus SqliteFightStore::startAnew(std::string& keptAs) {
         return StoreStatus::ok;
       }
     }
-    const std::unique_ptr<MadeFightFile> copy = madeBeside(path_);
+    const std::unique_ptr<MadeFightFile> copy = madeBesideFight(path_);
     if (!copy) return StoreStatus::cannotWrite;
     Statement vacuum(db_, "VACUUM INTO ?1");
     vacuum.bind(1, std::string_view(copy->path()));
     if (const int result = vacuum.step(); result != SQLITE_DONE) return failure(result);
-    if (const StoreStatus checked = checkedCopy(copy->path()); checked != StoreStatus::ok) return checked;
+    if (const StoreStatus checked = checkedFightCopy(copy->path()); checked != StoreStatus::ok) return checked;
     if (!copy->sync()) return StoreStatus::failed;
     if (const StoreStatus begun = begin(); begun != StoreStatus::ok) return begun;
     std::int64_t now = 0;
