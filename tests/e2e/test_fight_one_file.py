@@ -5,6 +5,7 @@ fight on a full disk, and what a killed maker of a file beside the fight leaves 
 
     python3 test_fight_one_file.py SKADA_EXECUTABLE
 """
+import ctypes
 import os
 import random
 import re
@@ -99,6 +100,17 @@ class Terminal:
         self.child.stdout.close()
         self.child.stderr.close()
         return status, err
+
+
+def mount_namespace_of_our_own():
+    """This process (and so the programs it starts) in a mount namespace of its own, as
+    `unshare -m` makes one, so that a disk it mounts is seen by no other process on the machine."""
+    if os.geteuid() != 0 or not sys.platform.startswith("linux"):
+        return False
+    libc = ctypes.CDLL(None, use_errno=True)
+    if libc.unshare(0x00020000) != 0:  # CLONE_NEWNS
+        return False
+    return subprocess.run(["mount", "--make-rprivate", "/"], capture_output=True).returncode == 0
 
 
 class Folder(unittest.TestCase):
@@ -212,8 +224,9 @@ class NewFights(Folder):
     def test_a_new_fight_on_a_full_disk_keeps_no_copy_and_leaves_the_fight_as_it_was(self):
         disk = tempfile.mkdtemp()
         self.addCleanup(os.rmdir, disk)
-        if os.geteuid() != 0 or subprocess.run(["mount", "-t", "tmpfs", "-o", "size=2m", "tmpfs", disk],
-                                               capture_output=True).returncode != 0:
+        if not mount_namespace_of_our_own():
+            self.skipTest("needs a mount namespace of its own (root)")
+        if subprocess.run(["mount", "-t", "tmpfs", "-o", "size=2m", "tmpfs", disk], capture_output=True).returncode:
             self.skipTest("needs to mount a small tmpfs (root)")
         self.addCleanup(subprocess.run, ["umount", disk])
         path = os.path.join(disk, "strid.sqlite")
