@@ -24,6 +24,8 @@ enum class StoreStatus {
   failed,        // a change could not be saved: a full disk, an I/O error
   damaged,       // holds a value this program never writes, or cannot be read: damaged, or edited by hand
   missing,       // no such file, where only an existing fight is looked at or changed
+  forbidden,     // this user may not read the file, or search a folder on its way
+  nameTooLong,   // a name longer than the system takes
 };
 
 struct Combatant {

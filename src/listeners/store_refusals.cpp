@@ -14,6 +14,10 @@ std::string storeRefusal(const std::string& path, StoreStatus status) {
       return "skada: " + path + " är skadad och kan inte läsas. Filen lämnas orörd.\n";
     case StoreStatus::missing:
       return "skada: " + path + " finns inte. Ingen strid är sparad där.\n";
+    case StoreStatus::forbidden:
+      return "skada: " + path + " går inte att läsa: behörighet saknas. Filen lämnas orörd.\n";
+    case StoreStatus::nameTooLong:
+      return "skada: " + path + " är ett längre namn än systemet tillåter. Ingen fil är öppnad.\n";
     case StoreStatus::failed:
     case StoreStatus::ok:
       break;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fight/fight_store.hpp"
+#include "platform/read_lock.hpp"
 
 struct sqlite3;
 
@@ -76,6 +77,9 @@ class SqliteFightStore final : public FightStore {
   bool keysNames_ = false;
   // An empty file opened to read or to take back: a fight without combatants, left unwritten.
   bool empty_ = false;
+  // The shared lock a look holds where it may not write beside the file, let go after the
+  // connection closes (a POSIX lock goes with the first descriptor of the file closed).
+  std::unique_ptr<ReadLock> lock_;
 };
 
 }  // namespace skada
