@@ -82,7 +82,7 @@ class Places(unittest.TestCase):
         looks = {args: run(self.path, args, user=user) for args in (STATUS, JSON)}
         self.assertEqual(looks[STATUS][1].split("\n")[0], "Anna: 1 träff")
         self.assertTrue(looks[JSON][1].startswith('{"record":"fight","version":1,"combatants":[{"name":"Anna","hits":1,'))
-        self.assertEqual(sorted(os.listdir(self.folder)), ["strid.sqlite"])
+        self.assertEqual(sorted(os.listdir(self.folder)), [os.path.basename(self.path)])
         return looks
 
 
@@ -96,9 +96,16 @@ class LooksWhereItMayNotWrite(Places):
                 self.assertEqual(folder_as_it_is(self.folder), before)
 
     def test_a_look_in_a_read_only_folder(self):
-        looks = self.make_fight()
-        os.chmod(self.folder, 0o555)
-        self.assert_looks_unchanged(looks, user=OTHER)
+        # Also a name with what a URI's file name would read otherwise.
+        for name in ("strid.sqlite", "strid ?mode=rwc#%41.sqlite"):
+            with self.subTest(name=name):
+                self.path = os.path.join(self.folder, name)
+                os.chmod(self.folder, 0o755)
+                looks = self.make_fight()
+                os.chmod(self.folder, 0o555)
+                self.assert_looks_unchanged(looks, user=OTHER)
+                os.chmod(self.folder, 0o755)
+                os.remove(self.path)
 
     def test_a_look_at_another_users_file_of_mode_0444_in_a_shared_folder(self):
         os.chmod(self.folder, 0o1777)
