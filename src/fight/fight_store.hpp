@@ -26,6 +26,8 @@ enum class StoreStatus {
   missing,       // no such file, where only an existing fight is looked at or changed
   linked,        // a file of more than one name (hard links), which SQLite cannot lock as one
   replaced,      // its path names another file than the one opened: moved or replaced by another
+  forbidden,     // this user may not read the file, or search a folder on its way
+  nameTooLong,   // a name longer than the system takes
 };
 
 struct Combatant {

@@ -20,6 +20,10 @@ std::string storeRefusal(const std::string& path, StoreStatus status) {
     case StoreStatus::replaced:
       return "skada: " + path + " är inte längre den fil som striden öppnades i: någon har flyttat eller bytt ut"
              " den. Det här sparades inte; öppna striden igen.\n";
+    case StoreStatus::forbidden:
+      return "skada: " + path + " går inte att läsa: behörighet saknas. Filen lämnas orörd.\n";
+    case StoreStatus::nameTooLong:
+      return "skada: " + path + " är ett längre namn än systemet tillåter. Ingen fil är öppnad.\n";
     case StoreStatus::failed:
     case StoreStatus::ok:
       break;

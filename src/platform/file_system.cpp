@@ -7,10 +7,10 @@
 #include <system_error>
 #else
 #include <cerrno>
-#include <fcntl.h>     // AT_FDCWD
+#include <fcntl.h>     // AT_FDCWD, AT_EACCESS
 #include <stdio.h>     // rename, renameat2
 #include <sys/stat.h>  // stat, mkdir
-#include <unistd.h>    // link, unlink
+#include <unistd.h>    // link, unlink, faccessat
 #endif
 
 namespace skada {
@@ -30,10 +30,16 @@ FileKind kindOfFile(const std::string& path) {
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(fileSystemPath(path), error);
   if (status.type() == std::filesystem::file_type::not_found) return FileKind::missing;
+  if (error == std::errc::permission_denied) return FileKind::forbidden;
+  if (error == std::errc::filename_too_long) return FileKind::nameTooLong;
   if (error) return FileKind::unreadable;
   if (status.type() == std::filesystem::file_type::regular) return FileKind::file;
   return status.type() == std::filesystem::file_type::directory ? FileKind::folder : FileKind::other;
 }
+
+bool canRead(const std::string&) { return true; }
+
+bool canWriteBeside(const std::string&) { return true; }
 
 bool linkFile(const std::string& from, const std::string& to) {
   std::error_code error;
@@ -88,10 +94,23 @@ void makeFolders(const std::string& path) {
 FileKind kindOfFile(const std::string& path) {
   struct stat status;
   if (stat(path.c_str(), &status) != 0) {
-    return errno == ENOENT || errno == ENOTDIR ? FileKind::missing : FileKind::unreadable;
+    if (errno == ENOENT || errno == ENOTDIR) return FileKind::missing;
+    if (errno == EACCES) return FileKind::forbidden;
+    return errno == ENAMETOOLONG ? FileKind::nameTooLong : FileKind::unreadable;
   }
   if (S_ISREG(status.st_mode)) return FileKind::file;
   return S_ISDIR(status.st_mode) ? FileKind::folder : FileKind::other;
+}
+
+// Asked of this user's rights as they are now (the effective ones), not of the file's mode alone.
+bool canRead(const std::string& path) {
+  return faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) == 0 || errno != EACCES;
+}
+
+bool canWriteBeside(const std::string& path) {
+  const std::string folder = parentFolder(path);
+  return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 &&
+         faccessat(AT_FDCWD, folder.empty() ? "." : folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 bool linkFile(const std::string& from, const std::string& to) { return link(from.c_str(), to.c_str()) == 0; }

@@ -10,11 +10,18 @@
 
 namespace skada {
 
-enum class FileKind { missing, file, folder, other, unreadable };
+enum class FileKind { missing, file, folder, other, unreadable, forbidden, nameTooLong };
 
 // What the path names, links followed: nothing (missing), a plain file, a folder, something
-// else, or what could not be looked at.
+// else, or what could not be looked at: a folder on the way this user may not search
+// (forbidden), a name longer than the system takes, or anything else (unreadable).
 FileKind kindOfFile(const std::string& path);
+// Whether this user may read the file there is; true where only something else stands in the
+// way, which opening it tells. Always where the system gives no such answer (Windows).
+bool canRead(const std::string& path);
+// Whether this user may write the file and make files in its folder, as SQLite's log beside it
+// needs. Always where the system gives no such answer (Windows).
+bool canWriteBeside(const std::string& path);
 // `to` as a second name of the file `from`; false where it cannot be (the name is taken, or the
 // file system has no such links).
 bool linkFile(const std::string& from, const std::string& to);

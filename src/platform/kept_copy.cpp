@@ -29,7 +29,10 @@ std::string keptCopyPath(const std::string& path) {
   for (int number = 1;; ++number) {
     const std::string kept = stem + stamp + (number == 1 ? "" : "-" + std::to_string(number)) + extension;
     const FileKind kind = kindOfFile(kept);  // a name that cannot be looked at is taken as free
-    if (kind == FileKind::missing || kind == FileKind::unreadable || number == 1000) return kept;
+    if (kind == FileKind::missing || kind == FileKind::unreadable || kind == FileKind::forbidden ||
+        kind == FileKind::nameTooLong || number == 1000) {
+      return kept;
+    }
   }
 }
 

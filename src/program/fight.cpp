@@ -43,7 +43,12 @@ int runFight(CommandLine options, ProgramStreams streams, std::uint32_t clockSee
   }
 
   const std::string folder = parentFolder(options.path);
-  if (!folder.empty() && kindOfFile(folder) != FileKind::folder) {
+  const FileKind folderKind = folder.empty() ? FileKind::folder : kindOfFile(folder);
+  if (folderKind == FileKind::nameTooLong || kindOfFile(options.path) == FileKind::nameTooLong) {
+    return cannotUse(streams.err, options.path, StoreStatus::nameTooLong);
+  }
+  if (folderKind == FileKind::forbidden) return cannotUse(streams.err, options.path, StoreStatus::forbidden);
+  if (folderKind != FileKind::folder) {
     tell(streams.err, "skada: mappen för " + options.path + " finns inte.\n");
     return kExitCannotWrite;
   }

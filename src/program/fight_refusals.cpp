@@ -10,7 +10,9 @@ int exitStatus(StoreStatus status) {
   switch (status) {
     case StoreStatus::notAFight: return kExitNotAFight;
     case StoreStatus::newerVersion: return kExitNewerFight;
-    case StoreStatus::cannotWrite: return kExitCannotWrite;
+    case StoreStatus::cannotWrite:
+    case StoreStatus::forbidden:
+    case StoreStatus::nameTooLong: return kExitCannotWrite;
     case StoreStatus::damaged: return kExitDamagedFight;
     case StoreStatus::missing: return kExitNoFight;
     case StoreStatus::linked:

@@ -14,6 +14,7 @@
 #include "platform/file_system.hpp"
 #include "platform/kept_copy.hpp"
 #include "platform/made_fight_file.hpp"
+#include "platform/read_lock.hpp"
 
 namespace skada {
 
@@ -419,20 +420,115 @@ int verified(sqlite3* db, bool keepsSums, bool keysNames) {
   return result;
 }
 
-// Whether `path` names a file there is (ok), none (missing) or something else (not a fight).
+// Whether `path` names a file there is (ok), none (missing), one this user may not read, a name
+// the system cannot take, or something else (not a fight).
 StoreStatus kindOfFightFile(const std::string& path) {
   switch (kindOfFile(path)) {
     case FileKind::missing:
       return StoreStatus::missing;
     case FileKind::unreadable:
       return StoreStatus::cannotWrite;
+    case FileKind::forbidden:
+      return StoreStatus::forbidden;
+    case FileKind::nameTooLong:
+      return StoreStatus::nameTooLong;
     case FileKind::file:
-      return StoreStatus::ok;
+      return canRead(path) ? StoreStatus::ok : StoreStatus::forbidden;
     case FileKind::folder:
     case FileKind::other:
       break;
   }
   return StoreStatus::notAFight;
+}
+
+// The bytes SQLite's readers lock in a file of a rollback journal: its shared lock, which a
+// writer must wait out before it changes the file in place, and before the last one to close a
+// fight in WAL mode takes its log away.
+constexpr std::int64_t kSharedLockFirst = 0x40000000 + 2;
+constexpr std::int64_t kSharedLockLength = 510;
+
+bool beside(const std::string& path, const char* suffix) {
+  return kindOfFile(path + suffix) != FileKind::missing;
+}
+
+// `path` as a URI's file name: '%', '?' and '#' escaped, and an absolute path after an empty
+// authority, so that one beginning "//" names no host.
+std::string fileUri(const std::string& path, const char* parameters) {
+  std::string uri = path.starts_with('/') ? "file://" : "file:";
+  for (const char c : path) {
+    if (c == '%') uri += "%25";
+    else if (c == '?') uri += "%3f";
+    else if (c == '#') uri += "%23";
+    else uri += c;
+  }
+  return uri + parameters;
+}
+
+// A copy of the file in memory, made under SQLite's shared lock; the file itself is read as it
+// stands (`immutable`, SQLite creating nothing beside it), which is sound only while no one
+// writes. A writer may come meanwhile, as long as it changes the file through its log: its log is
+// there until it goes, and it cannot go while the lock is held. So the copy is kept only where no
+// log came up while it was made.
+int copiedWhole(const std::string& path, sqlite3*& db, bool& undisturbed) {
+  undisturbed = false;
+  sqlite3* file = nullptr;
+  int result = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr);
+  if (result == SQLITE_OK) {
+    result = sqlite3_open_v2(fileUri(path, "?immutable=1").c_str(), &file, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                             nullptr);
+  }
+  // The copy takes the page size of the file, which is known once its header is read.
+  if (result == SQLITE_OK) result = execute(file, "SELECT count(*) FROM sqlite_master");
+  if (result == SQLITE_OK) {
+    Statement size(file, "PRAGMA page_size");
+    result = size.step() == SQLITE_ROW ? execute(db, ("PRAGMA page_size = " + std::to_string(size.integer(0))).c_str())
+                                       : sqlite3_errcode(file);
+  }
+  if (result == SQLITE_OK) {
+    sqlite3_backup* copy = sqlite3_backup_init(db, "main", file, "main");
+    if (copy == nullptr) {
+      result = sqlite3_errcode(db);
+    } else {
+      result = sqlite3_backup_step(copy, -1);
+      sqlite3_backup_finish(copy);
+      if (result == SQLITE_DONE) result = SQLITE_OK;
+    }
+  }
+  if (result != SQLITE_OK && file != nullptr && sqlite3_errcode(file) != SQLITE_OK) {
+    result = sqlite3_extended_errcode(file);
+  }
+  undisturbed = !beside(path, "-wal");
+  sqlite3_close(file);
+  return result;
+}
+
+// A look where this user may not write beside the fight: read without creating anything there,
+// under SQLite's shared lock (`lock`, held until the connection closes), which keeps a writer's
+// last close from taking its log away meanwhile. Where the fight has its log and the log's index
+// beside it, another terminal has it open (or left it so): SQLite reads it read-only as any
+// reader does, the index read-only too, so that it never makes one. A log without an index is
+// one being opened: looked at again. Without a log the file holds the whole fight, copied whole.
+int openedToLook(const std::string& path, sqlite3*& db, std::unique_ptr<ReadLock>& lock) {
+  const std::string readOnly = fileUri(path, "?mode=ro&readonly_shm=1");
+  for (int tries = 0;; ++tries) {
+    db = nullptr;
+    lock = std::make_unique<ReadLock>(path, kSharedLockFirst, kSharedLockLength);
+    const ReadLock::Outcome outcome = lock->outcome();
+    const bool held = outcome == ReadLock::Outcome::held;
+    const bool log = beside(path, "-wal"), index = beside(path, "-shm");
+    if (outcome == ReadLock::Outcome::impossible || tries == 200 ||
+        (held && (beside(path, "-journal") || (log && index)))) {
+      return sqlite3_open_v2(readOnly.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    }
+    if (held && !log) {
+      bool undisturbed = false;
+      const int result = copiedWhole(path, db, undisturbed);
+      if (undisturbed) return result;
+      sqlite3_close(db);
+    }
+    lock.reset();
+    sqlite3_sleep(10 + tries % 20);
+  }
 }
 
 // A file made beside `path` under a name of its own, held while it is made (made_fight_file.hpp).
@@ -496,8 +592,9 @@ StoreStatus SqliteFightStore::openToRead(const std::string& path, std::unique_pt
   return opened(path, Access::read, store);
 }
 
-// Opened to read and write even to look, but without creating: the last connection to close a
-// fight in WAL mode then takes its -wal and -shm files away, which a read-only one cannot.
+// Opened to read and write even to look, but without creating, where this user may write beside
+// it: the last connection to close a fight in WAL mode then takes its -wal and -shm files away,
+// which a read-only one cannot. Where this user may not, a look creates nothing.
 // A file of two names is refused before SQLite opens it, and a path that names another file once
 // it is open; each write checks the path again (begin).
 StoreStatus SqliteFightStore::opened(const std::string& path, Access access, std::unique_ptr<FightStore>& store) {
@@ -506,12 +603,22 @@ StoreStatus SqliteFightStore::opened(const std::string& path, Access access, std
   if (!file) return StoreStatus::cannotWrite;
   if (file->names > 1) return StoreStatus::linked;
   sqlite3* db = nullptr;
-  const int result = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  std::unique_ptr<ReadLock> lock;
+  const int result = access == Access::read && !canWriteBeside(path)
+                         ? openedToLook(path, db, lock)
+                         : sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
   std::unique_ptr<SqliteFightStore> made(new SqliteFightStore(db, path));
-  if (result != SQLITE_OK) return failure(result);
+  made->lock_ = std::move(lock);
+  if (result != SQLITE_OK) {
+    const StoreStatus status = access == Access::read ? readFailure(result) : failure(result);
+    return access == Access::read && status == StoreStatus::cannotWrite ? StoreStatus::forbidden : status;
+  }
   made->file_ = *file;
   if (const StoreStatus same = made->sameFile(); same != StoreStatus::ok) return same;
-  const StoreStatus status = made->prepare(access);
+  StoreStatus status = made->prepare(access);
+  // A look writes nothing: where SQLite would need to, beside a log this user may not index, say,
+  // what stands in the way is this user's rights.
+  if (access == Access::read && status == StoreStatus::cannotWrite) status = StoreStatus::forbidden;
   if (status != StoreStatus::ok) return status;
   // What a killed maker of a file beside it left; a look leaves the folder as it is.
   if (access != Access::read) clearFightLeftovers(path);
@@ -536,6 +643,10 @@ StoreStatus SqliteFightStore::prepare(Access access) {
   const bool empty = application == 0 && objects == 0;
   if (application != kApplicationId && !empty) return StoreStatus::notAFight;
   if (application == kApplicationId && version > kSchemaVersion) return StoreStatus::newerVersion;
+  // The fight's id without a version is no file this program writes (both come in the
+  // transaction that makes the schema): a fight's tables read into a new file, or an id set by
+  // hand. Every mode refuses it alike, since nothing tells which version its tables are of.
+  if (application == kApplicationId && version < 1) return StoreStatus::damaged;
   keepsSums_ = version >= 3;
   keysNames_ = version >= 4;
   if (empty && access != Access::addHits) {
@@ -565,6 +676,10 @@ StoreStatus SqliteFightStore::prepare(Access access) {
       rollback();
       return StoreStatus::notAFight;
     }
+    if (application == kApplicationId && version < 1) {
+      rollback();
+      return StoreStatus::damaged;
+    }
     if (application == 0 || version < kSchemaVersion) result = createSchema(db_, application == 0 ? 0 : version);
     if (result != SQLITE_OK) {
       rollback();
@@ -582,7 +697,13 @@ StoreStatus SqliteFightStore::prepare(Access access) {
   });
   if (result != SQLITE_OK) return failure(result);
   result = execute(db_, "PRAGMA synchronous = FULL");
-  return result == SQLITE_OK ? StoreStatus::ok : failure(result);
+  if (result != SQLITE_OK) return failure(result);
+  // A write begun and given up, so that a hit or an undo this user could not save is refused now,
+  // before its first question: the file may be writable where its log or the log's index is not
+  // (left by another user's look, say).
+  if (const StoreStatus probed = begin(); probed != StoreStatus::ok) return probed;
+  rollback();
+  return StoreStatus::ok;
 }
 // Inside the write lock, the path is looked at again: a file renamed over it or a second name
 // given to it meanwhile is refused rather than written where no other terminal sees it.

@@ -13,6 +13,7 @@
 
 #include "fight/fight_store.hpp"
 #include "platform/file_system.hpp"
+#include "platform/read_lock.hpp"
 
 struct sqlite3;
 
@@ -85,6 +86,9 @@ class SqliteFightStore final : public FightStore {
   bool keysNames_ = false;
   // An empty file opened to read or to take back: a fight without combatants, left unwritten.
   bool empty_ = false;
+  // The shared lock a look holds where it may not write beside the file, let go after the
+  // connection closes (a POSIX lock goes with the first descriptor of the file closed).
+  std::unique_ptr<ReadLock> lock_;
 };
 
 }  // namespace skada

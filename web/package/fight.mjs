@@ -5,7 +5,8 @@
 // See README.md for the interface; skada.mjs hands this file what it needs of the module.
 
 // The module's store statuses, as a refusal names them.
-const kStoreStatus = ['ok', 'notAFight', 'newerVersion', 'cannotWrite', 'failed', 'damaged', 'missing'];
+const kStoreStatus = ['ok', 'notAFight', 'newerVersion', 'cannotWrite', 'failed', 'damaged', 'missing', 'linked', 'replaced',
+  'forbidden', 'nameTooLong'];
 const kRefused = 20;
 const kRollsEnded = 21;
 const kAnswersLeft = 22;

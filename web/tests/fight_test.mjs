@@ -219,6 +219,8 @@ const kRefusedFiles = [
     text: (file) => `skada: ${file} är ingen strid från skada. Filen lämnas orörd.\n` },
   { name: 'newer.skada', kind: 'newerVersion', make: (file) => { consoleFight(file); sqlite(file, 'PRAGMA user_version = 1000;'); } },
   { name: 'edited.skada', kind: 'damaged', make: (file) => { consoleFight(file); sqlite(file, 'UPDATE combatant SET hits = -1;'); } },
+  // The fight's id without the schema's version, as when a fight's tables are read into a new file.
+  { name: 'unversioned.skada', kind: 'damaged', make: (file) => { consoleFight(file); sqlite(file, 'PRAGMA user_version = 0;'); } },
   { name: 'cut.skada', kind: 'damaged', make: (file) => {
     consoleFight(file);
     fs.truncateSync(file, fs.statSync(file).size / 2);
