@@ -318,7 +318,8 @@ async function startFight() {
     bytes = await fightKeep.read();
     fight = await window.skada.openFight({ ...(bytes ? { bytes } : {}), seed: seedTyped() });
   } catch (fault) {
-    fightSay(`Striden kunde inte öppnas: ${String(fault.text ?? fault.message ?? fault).trimEnd()}`, true);
+    // Said in the page's status line: the fight's section, and its own line, stay hidden.
+    say(`Striden kunde inte öppnas: ${String(fault.text ?? fault.message ?? fault).trimEnd()}`, true);
     return;
   }
   // An absorption is mostly a small whole number, so the digits' keypad (inputmode numeric) comes

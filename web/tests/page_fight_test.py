@@ -466,6 +466,24 @@ class Fight(unittest.TestCase):
         self.assertEqual([page.by(f'absorption{area}').get_attribute('value') for area in range(7)],
                          ['', '3', '2', '', '0', '7', '2'])
 
+    def test_storage_the_browser_refuses_is_said_in_swedish(self):
+        # A browser that refuses the page its storage (a private window, say) faults in its own
+        # language; the page says so in its own words, where it can be seen, and a hit still works.
+        injected = self.driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': """
+            IDBFactory.prototype.open = function () { throw new DOMException('The operation is insecure.', 'SecurityError'); };"""})
+        try:
+            self.driver.get(URL)
+            status = self.page.by('status')
+            WebDriverWait(self.driver, 60).until(lambda d: status.text.startswith('Striden kunde inte öppnas'))
+            self.assertEqual(status.text, 'Striden kunde inte öppnas: Webbläsaren låter inte sidan spara på enheten '
+                             '(i ett privat fönster, till exempel).')
+            self.assertEqual(status.get_attribute('role'), 'alert')
+            self.assertFalse(self.page.by('fight').is_displayed())
+            self.page.by('locate').click()
+            WebDriverWait(self.driver, 30).until(lambda d: self.page.by('step2').is_enabled())
+        finally:
+            self.driver.execute_cdp_cmd('Page.removeScriptToEvaluateOnNewDocument', {'identifier': injected['identifier']})
+
 
 if __name__ == '__main__':
     unittest.main(argv=sys.argv[:1] + sys.argv[3:], verbosity=2)
