@@ -456,6 +456,28 @@ class FightRecords(unittest.TestCase):
                 self.assertFalse(VALIDATOR.is_valid(document))
 
 
+    def test_a_whole_number_is_a_string_exactly_beyond_2_53(self):
+        # Within -2^53 to 2^53 a whole number is a JSON number; beyond it, and only there, a string
+        # of its digits (as the README says), at the boundary and at each digit of 2^53.
+        self.fight("Anna\n8\n12\n2\n" + self.CUT.format(damage=40) + "4\n")
+        state = self.status()
+        anna = state["combatants"][0]
+        cases = [
+            (EXACT, True), (-EXACT, True), (EXACT + 1, False), (-EXACT - 1, False),
+            (str(EXACT + 1), True), (str(-EXACT - 1), True), (str(EXACT), False), (str(-EXACT), False),
+            ("9007199254740999", True), ("9007199254749000", True), ("9008000000000000", True),
+            ("9999999999999999", True), ("10000000000000000", True), ("-10000000000000000", True),
+            (str(2**127), True), ("9007199254740991", False), ("9007099254740999", False),
+            ("8999999999999999", False), ("1000000000000000", False), ("25", False), ("0", False),
+            ("-0", False), ("09007199254740993", False), ("+9007199254740993", False),
+            ("9007199254740993 ", False), ("9007199254740993\n", False), ("1e16", False),
+        ]
+        for trauma, valid in cases:
+            with self.subTest(trauma=trauma):
+                document = dict(state, combatants=[dict(anna, trauma=trauma)])
+                self.assertEqual(VALIDATOR.is_valid(document), valid)
+
+
 class CommandLine(unittest.TestCase):
     ANSWERS = "1\n2\n1\n2\n45\n1\n1\n12\n10\n"
 

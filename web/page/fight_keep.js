@@ -21,6 +21,15 @@ const fightKeep = (() => {
     return opened;
   }
 
+  // The browser words a fault of its storage in its own language: the page says it in Swedish, by
+  // the fault's kind (a private window may refuse storage, a full device refuses a write).
+  const kFaults = {
+    QuotaExceededError: 'Enheten har inte plats för striden.',
+    SecurityError: 'Webbläsaren låter inte sidan spara på enheten (i ett privat fönster, till exempel).',
+  };
+  const inSwedish = (fault) => (fault instanceof DOMException
+    ? new Error(kFaults[fault.name] ?? 'Webbläsarens lagring gick inte att använda.') : fault);
+
   // The transaction's end: done when completed, the fault when it failed or was aborted.
   const ended = (transaction) => new Promise((resolve, reject) => {
     transaction.oncomplete = () => resolve();
@@ -31,17 +40,25 @@ const fightKeep = (() => {
   return {
     // The kept fight file's bytes, or null where none is kept.
     async read() {
-      const transaction = (await database()).transaction(kFiles, 'readonly');
-      const request = transaction.objectStore(kFiles).get(kKey);
-      await ended(transaction);
-      return request.result === undefined ? null : new Uint8Array(request.result);
+      try {
+        const transaction = (await database()).transaction(kFiles, 'readonly');
+        const request = transaction.objectStore(kFiles).get(kKey);
+        await ended(transaction);
+        return request.result === undefined ? null : new Uint8Array(request.result);
+      } catch (fault) {
+        throw inSwedish(fault);
+      }
     },
     // Keeps `bytes` in place of the kept file, whole or not at all.
     async write(bytes) {
-      const transaction = (await database()).transaction(kFiles, 'readwrite', { durability: 'strict' });
-      // A copy of its own: the module's buffer may change before the write is done.
-      transaction.objectStore(kFiles).put(bytes.slice().buffer, kKey);
-      await ended(transaction);
+      try {
+        const transaction = (await database()).transaction(kFiles, 'readwrite', { durability: 'strict' });
+        // A copy of its own: the module's buffer may change before the write is done.
+        transaction.objectStore(kFiles).put(bytes.slice().buffer, kKey);
+        await ended(transaction);
+      } catch (fault) {
+        throw inSwedish(fault);
+      }
     },
   };
 })();

@@ -46,7 +46,9 @@ function drawFight() {
   $('struck').innerHTML = `<option value="0">Utan strid</option>${list.map(({ id, name }) =>
     `<option value="${id}">${escapeHtml(name)}</option>`).join('')}`;
   $('struck').value = String(list.some(({ id }) => id === chosen) ? chosen : 0);
-  for (const id of ['fightUndo', 'fightChange', 'fightRemove']) $(id).disabled = !struckId();
+  for (const id of ['fightChange', 'fightRemove']) $(id).disabled = !struckId();
+  // An undo only where the module's fight has a hit of the chosen one to take back.
+  $('fightUndo').disabled = !(list.find(({ id }) => id === struckId())?.hits > 0);
   $('fightState').textContent = struckId() ? fight.state(struckId()).text : '';
   fightRows();
   window.skadaFightDrawnIn = performance.now() - began; // for bench/page_fight.py
@@ -59,8 +61,7 @@ function fightRows() {
   const armourKnown = inFight && fightLocated !== null && !fightArmourAsked;
   $('armour').closest('.row').hidden = armourKnown;
   $('armourQuestion').hidden = armourKnown;
-  if (armourKnown) $('absorptionRow').hidden = true;
-  else showLocationRows(); // the absorption's row as the armour menu says
+  showLocationRows(); // the absorption's row under the armour's, as its menu says
 }
 
 function forgetFightLocation() {
@@ -204,6 +205,7 @@ async function openNewFight() {
   const made = await window.skada.openFight({ seed });
   fight?.close();
   fight = made;
+  $('fightImportChosen').textContent = 'Ingen fil vald.';
   await showOtherFight(`En ny strid, startvärde ${seed}.`);
 }
 
@@ -246,7 +248,11 @@ function combatantForm(combatant) {
 
 // The form's combatant; an empty absorption keeps none, so the hit asks the armour there.
 function combatantTyped() {
-  const armour = kAbsorptionIds.map((id) => ($(id).value.trim() === '' ? null : wholeNumber(id, 0)));
+  const armour = kAbsorptionIds.map((id) => {
+    const text = $(id).value.trim();
+    const value = text === '' ? -1 : wholeNumber(id, -1);
+    return value === -1 ? null : value; // -1 keeps none, as in the console
+  });
   return { name: $('combatantName').value, strength: wholeNumber('combatantStrength'),
     toughness: wholeNumber('combatantToughness'), armour };
 }
@@ -291,6 +297,7 @@ function exportFight() {
 // A fight's file taken in place of this one; refused (with the console's words for it, the
 // fight on the page as it was) where it is not a fight, is newer or damaged.
 async function importFight(file) {
+  $('fightImportChosen').textContent = `Vald fil: ${file.name}`;
   const bytes = new Uint8Array(await file.arrayBuffer());
   try {
     fight.import(bytes, { name: file.name });
@@ -311,12 +318,21 @@ async function startFight() {
     bytes = await fightKeep.read();
     fight = await window.skada.openFight({ ...(bytes ? { bytes } : {}), seed: seedTyped() });
   } catch (fault) {
-    fightSay(`Striden kunde inte öppnas: ${String(fault.text ?? fault.message ?? fault).trimEnd()}`, true);
+    // Said in the page's status line: the fight's section, and its own line, stay hidden.
+    say(`Striden kunde inte öppnas: ${String(fault.text ?? fault.message ?? fault).trimEnd()}`, true);
     return;
   }
+  // An absorption is mostly a small whole number, so the digits' keypad (inputmode numeric) comes
+  // up; the console takes -1 (nothing kept), for which that keypad has no minus on every phone
+  // (none on iOS, nor with inputmode decimal; type=number brings a keyboard of punctuation there,
+  // steps the value on a scroll and gives no text for what it cannot read), so the field has the
+  // page's sign key, as every field of the form that takes a minus has.
   $('absorptionRows').innerHTML = kAbsorptionIds.map((id, area) =>
     `<div class="row"><label for="${id}">Absorbering på ${escapeHtml(rules().bodyAreas[area].name)}</label>` +
-    `<span class="entry"><input id="${id}" inputmode="numeric" autocomplete="off" placeholder="inget sparat"></span></div>`).join('');
+    `<span class="entry"><input id="${id}" class="signed" inputmode="numeric" autocomplete="off" placeholder="inget sparat"></span></div>`).join('');
+  const absorptions = kAbsorptionIds.map($);
+  addSignKeys(absorptions);
+  selectOnFocus(absorptions);
   combatantForm(null);
   drawFight();
   $('struckRow').hidden = false;

@@ -171,7 +171,9 @@ function showLocationRows() {
   $('lethalRow').hidden = choice('damageType') !== 1;
   $('areaRow').hidden = choice('location') !== 4;
   $('subAreaRow').hidden = choice('location') !== 5;
-  $('absorptionRow').hidden = choice('armour') !== 1;
+  // The absorption is asked under the armour's question alone: where the fight keeps the armour of
+  // the struck area and asks neither, the last hit's yes does not bring its field back.
+  $('absorptionRow').hidden = choice('armour') !== 1 || $('armour').closest('.row').hidden;
   let rollsDice = true;
   try { rollsDice = wholeNumber('damage') <= 0; } catch { /* shown when it is read */ }
   for (const row of document.querySelectorAll('.diceRow')) row.hidden = !rollsDice;
@@ -431,8 +433,8 @@ function showOdds({ record, summary }) {
 }
 
 // ---- The form's helpers: a sign key for the keypads without a minus, a number selected on focus.
-function addSignKeys() {
-  for (const field of document.querySelectorAll('input.signed')) {
+function addSignKeys(fields = document.querySelectorAll('input.signed')) {
+  for (const field of fields) {
     const key = document.createElement('button');
     key.type = 'button';
     key.className = 'sign';
@@ -448,8 +450,8 @@ function addSignKeys() {
     field.after(key);
   }
 }
-function selectOnFocus() {
-  for (const field of document.querySelectorAll('input:not([type=checkbox])')) {
+function selectOnFocus(fields = document.querySelectorAll('input:not([type=checkbox]):not([type=file])')) {
+  for (const field of fields) {
     let focusedNow = false;
     field.addEventListener('focus', () => { field.select(); focusedNow = true; });
     // The tap that focused the field would put the caret in place of the selection.

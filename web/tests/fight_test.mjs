@@ -14,6 +14,7 @@ import test from 'node:test';
 import { pathToFileURL } from 'node:url';
 
 import { native, picker, randomHit } from './native.mjs';
+import { assertFitsSchema } from './schema.mjs';
 
 const packageDir = path.resolve(process.argv[2]);
 const { loadSkada } = await import(pathToFileURL(path.join(packageDir, 'skada.mjs')));
@@ -70,6 +71,7 @@ async function play(fight, steps) {
     const hit = step.inOneCall ? await fight.strike(id, answers) : await fight.strike(id, rest, { located });
     // The hit keeps the generator's state before it, which replays it alone as a single hit.
     assert.equal(hit.record.seed, seed);
+    assertFitsSchema(hit.record, `a hit of the fight, seed ${seed}`);
     const area = skada.rules.subAreas.find((s) => s.number === located.subArea.number)?.bodyArea;
     const stored = area === undefined ? null : c.armour[area - 1];
     const alone = { ...answers, strength: c.strength, toughness: c.toughness,
@@ -143,6 +145,7 @@ test('each combatant\'s state is the console\'s screen and its object of --statu
   const fight = await skada.openFight({ seed: 5 });
   await play(fight, game(5, 6));
   const whole = JSON.parse(fight.status({ json: true }));
+  assertFitsSchema(whole, 'the fight\'s --status --json');
   for (const [i, c] of fight.combatants().entries()) {
     const state = fight.state(c.id);
     assert.deepEqual(state.json, whole.combatants[i]);

@@ -8,6 +8,7 @@ import test from 'node:test';
 import { pathToFileURL } from 'node:url';
 
 import { native, picker, randomHit, runNative } from './native.mjs';
+import { assertFitsSchema } from './schema.mjs';
 
 const packageDir = path.resolve(process.argv[2]);
 const { loadSkada } = await import(pathToFileURL(path.join(packageDir, 'skada.mjs')));
@@ -25,6 +26,7 @@ test('a hit of random answers is the native one, as text and as record', () => {
     const record = runNative(['--seed', String(seed), '--json'], typed);
     assert.deepEqual(bytes(hit.recordText), record, context);
     assert.deepEqual(hit.record, JSON.parse(record), context);
+    assertFitsSchema(hit.record, context);
     // The report is the transcript from the first line after the questions.
     assert.ok(hit.transcript.endsWith(hit.report), context);
     assert.match(hit.report, /^Delområde : /, context);
@@ -89,6 +91,7 @@ test("own dice answered with a drawn hit's rolls give that hit", async () => {
     assert.match(own.typedReport, /^Delområde : /, context);
     assert.deepEqual({ ...own.record, seed: drawn.record.seed, dice: drawn.record.dice }, drawn.record, context);
     assert.equal(own.record.seed, null, context);
+    assertFitsSchema(own.record, context);
   }
 });
 
@@ -241,6 +244,7 @@ test('the odds of 100000 hits are the native ones', async () => {
     const odds = await skada.simulate(answers, { hits: 100000, seed });
     assert.equal(odds.stopped, false);
     assert.deepEqual(bytes(odds.recordText), runNative(['--simulate', '100000', '--seed', String(seed), '--json'], typed));
+    assertFitsSchema(odds.record, `odds of ${JSON.stringify(answers)}`);
   }
 });
 

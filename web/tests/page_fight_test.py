@@ -3,7 +3,8 @@
 and many hits through the page's form give the same file as the console's fight with the same
 answers and seed; the fight kept on the device across a reload and across a renderer killed while
 it saves; a console fight imported, struck on and exported; a foreign, an empty and a damaged file
-refused, the kept fight as it was.
+refused, the kept fight as it was; the fight's own controls in Swedish, each button looking as it
+can act, and no field shown without its question.
 Usage: page_fight_test.py PAGE NATIVE_SKADA"""
 import base64
 import json
@@ -14,7 +15,9 @@ import sys
 import tempfile
 import unittest
 
+from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import Select, WebDriverWait
 
 from page_test import NATIVE as GIVEN_NATIVE, URL, Screenshots, browser, random_dialogue, typed_lines
@@ -308,6 +311,7 @@ class Fight(unittest.TestCase):
         page.by('fightImport').send_keys(str(console))
         page.wait_saved(saves)
         self.assertIn('Ylva', page.text('fightList'))
+        self.assertEqual(page.by('fightImportChosen').text, 'Vald fil: from the console.skada')
         for _ in range(3):
             first, _ = random_dialogue(rng)
             page.strike('Ylva', first, second_step(rng))
@@ -346,6 +350,139 @@ class Fight(unittest.TestCase):
                 self.assertEqual(status_json(self.page.kept(self.folder)), kept)
                 self.page.open()
                 self.assertEqual(status_json(self.page.kept(self.folder)), kept)
+
+    def look(self, element_id):
+        """How a button is drawn: its background, the style of its edge and its text's colour."""
+        return self.driver.execute_script('const s = getComputedStyle(arguments[0]);'
+                                          'return [s.backgroundColor, s.borderTopStyle, s.color];', self.page.by(element_id))
+
+    def test_the_fights_controls_speak_swedish_and_each_button_looks_as_it_can_act(self):
+        page = self.page
+        page.open()
+        page.new_fight(3)
+        # The browser's own file control (its words are the browser's language) is out of sight;
+        # the page's button and its words for the file chosen stand in its place.
+        width, height = self.driver.execute_script(
+            'const box = arguments[0].getBoundingClientRect(); return [box.width, box.height];', page.by('fightImport'))
+        self.assertLessEqual(max(width, height), 1)
+        chooser = self.driver.find_element(By.CSS_SELECTOR, 'label.fileButton[for="fightImport"]')
+        self.assertEqual((chooser.text, page.by('fightImportChosen').text), ('Välj fil', 'Ingen fil vald.'))
+        self.assertGreaterEqual(chooser.size['height'], 44)
+        # A keyboard reaches it after the button before it, and its focus shows on the button.
+        self.driver.execute_script('arguments[0].focus()', page.by('fightExport'))
+        ActionChains(self.driver).send_keys(Keys.TAB).perform()
+        self.assertEqual(self.driver.execute_script('return document.activeElement.id'), 'fightImport')
+        self.assertEqual(self.driver.execute_script('return getComputedStyle(arguments[0]).outlineStyle', chooser), 'solid')
+        # Which of the fight's buttons can act in each state, and each drawn as it can: a disabled
+        # one unlike an enabled one, in its colours and its edge.
+        buttons = ('fightUndo', 'fightChange', 'fightRemove', 'fightNew', 'fightExport')
+        enabled_look = self.look('fightExport')
+        disabled_look = self.look('fightUndo')
+        self.assertTrue(all(a != b for a, b in zip(enabled_look, disabled_look)), (enabled_look, disabled_look))
+        rng = random.Random(61)
+
+        def strike():
+            page.strike('Ylva', random_dialogue(rng)[0], second_step(rng))
+
+        def undo():
+            page.by('fightUndo').click()
+            saves = page.saves()
+            page.by('fightYes').click()
+            page.wait_saved(saves)
+
+        states = [
+            ('no one in the fight', lambda: None, (False, False, False, True, True)),
+            ('one just added, not yet struck', lambda: page.add(COMBATANTS[0]), (False, True, True, True, True)),
+            ('one struck once', strike, (True, True, True, True, True)),
+            ('its one hit undone', undo, (False, True, True, True, True)),
+            ('no one chosen', lambda: Select(page.by('struck')).select_by_value('0'), (False, False, False, True, True)),
+        ]
+        for state, reach, can_act in states:
+            with self.subTest(state):
+                reach()
+                self.assertEqual(tuple(page.by(b).is_enabled() for b in buttons), can_act)
+                for button, acts in zip(buttons, can_act):
+                    self.assertEqual(self.look(button), enabled_look if acts else disabled_look, button)
+        Screenshots.assertAccessible(self, self.driver, 'a fight with its buttons that cannot act')
+        # A file chosen is named in the page's words; a new fight has none.
+        folder = pathlib.Path(self.folder)
+        (folder / 'anteckningar.txt').write_text('Ylva slog först.\n')
+        page.by('fightImport').send_keys(str(folder / 'anteckningar.txt'))
+        WebDriverWait(self.driver, 30).until(lambda d: page.by('fightStatus').get_attribute('role') == 'alert')
+        self.assertEqual(page.by('fightImportChosen').text, 'Vald fil: anteckningar.txt')
+        page.new_fight(4)
+        self.assertEqual(page.by('fightImportChosen').text, 'Ingen fil vald.')
+
+    def shown_rows(self, fieldset):
+        """The questions of a step as the screen shows them: each row's label, in order."""
+        return [row.find_element(By.TAG_NAME, 'label').text
+                for row in self.driver.find_elements(By.CSS_SELECTOR, f'#{fieldset} .row') if row.is_displayed()]
+
+    def test_no_absorption_field_without_its_question_where_the_fight_keeps_the_armour(self):
+        rng = random.Random(41)
+        page = self.page
+        page.open()
+        page.new_fight(17)
+        page.add(COMBATANTS[0])  # Ylva keeps no armour: her hit asks it, and is answered yes
+        page.add(COMBATANTS[1])  # Björn keeps it on every body area
+        first = {'damageType': 2, 'location': 1}
+        asked = page.strike('Ylva', first, dict(second_step(rng), armour=1, absorption=4, damage=12))
+        self.assertEqual(asked['armour'], 1)
+        asked = page.strike('Björn', first, dict(second_step(rng), damage=15), press=False)
+        # The damage typed, the rows are the questions the fight asks: no armour, no absorption.
+        self.assertNotIn('armour', asked)
+        self.assertEqual(self.shown_rows('step2'), ['Skada (0 = slump)', 'Målpunkter', 'Kvickt anfall eller liknande'])
+        saves = page.saves()
+        page.by('resolve').click()
+        page.wait_saved(saves)
+        self.assertEqual(page.said(), 'Träffen är sparad som träff 2.')
+
+    def test_an_absorption_takes_its_minus_from_the_sign_key_and_minus_1_keeps_none(self):
+        page = self.page
+        page.open()
+        page.new_fight(5)
+
+        def sign(area):
+            key = self.driver.execute_script('return arguments[0].nextElementSibling', page.by(f'absorption{area}'))
+            self.assertEqual(key.get_attribute('textContent'), '±')
+            key.click()
+
+        page.type('combatantName', 'Gorm')
+        for area, typed in enumerate(['1', '3', '2', '', '0', '7', '2']):
+            page.type(f'absorption{area}', typed)
+        sign(0)
+        sign(1)
+        self.assertEqual([page.by(f'absorption{area}').get_attribute('value') for area in (0, 1)], ['-1', '-3'])
+        page.by('combatantSave').click()
+        # -3 is no absorption the console takes; -1 is its "nothing kept".
+        self.assertEqual(page.by('absorption1Fault').text, 'Talet är för litet.')
+        self.assertNotIn('Gorm', page.text('fightList'))
+        sign(1)
+        saves = page.saves()
+        page.by('combatantSave').click()
+        page.wait_saved(saves)
+        self.assertEqual(page.said(), 'Gorm är med i striden.')
+        page.by('fightChange').click()
+        self.assertEqual([page.by(f'absorption{area}').get_attribute('value') for area in range(7)],
+                         ['', '3', '2', '', '0', '7', '2'])
+
+    def test_storage_the_browser_refuses_is_said_in_swedish(self):
+        # A browser that refuses the page its storage (a private window, say) faults in its own
+        # language; the page says so in its own words, where it can be seen, and a hit still works.
+        injected = self.driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': """
+            IDBFactory.prototype.open = function () { throw new DOMException('The operation is insecure.', 'SecurityError'); };"""})
+        try:
+            self.driver.get(URL)
+            status = self.page.by('status')
+            WebDriverWait(self.driver, 60).until(lambda d: status.text.startswith('Striden kunde inte öppnas'))
+            self.assertEqual(status.text, 'Striden kunde inte öppnas: Webbläsaren låter inte sidan spara på enheten '
+                             '(i ett privat fönster, till exempel).')
+            self.assertEqual(status.get_attribute('role'), 'alert')
+            self.assertFalse(self.page.by('fight').is_displayed())
+            self.page.by('locate').click()
+            WebDriverWait(self.driver, 30).until(lambda d: self.page.by('step2').is_enabled())
+        finally:
+            self.driver.execute_cdp_cmd('Page.removeScriptToEvaluateOnNewDocument', {'identifier': injected['identifier']})
 
 
 if __name__ == '__main__':
