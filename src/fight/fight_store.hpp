@@ -24,6 +24,7 @@ enum class StoreStatus {
   failed,        // a change could not be saved: a full disk, an I/O error
   damaged,       // holds a value this program never writes, or cannot be read: damaged, or edited by hand
   missing,       // no such file, where only an existing fight is looked at or changed
+  gone,          // the combatant named is no longer in the fight (removed, or a new fight began): nothing done
 };
 
 struct Combatant {
@@ -101,8 +102,13 @@ struct UndoneHit {
 };
 
 // What keeps a fight. A hit's number is never given again in the same fight, even after its undo;
-// a name is found whatever its case (name_key.hpp); each combatant's sums are what its hits add
-// (running_sums.hpp).
+// a combatant's id is never given again at all, not even after a new fight, so that an id read
+// from a screen names that combatant or none; a name is found whatever its case (name_key.hpp);
+// each combatant's sums are what its hits add (running_sums.hpp).
+//
+// Whatever takes a combatant's id checks, in the same transaction as what it does, that the
+// combatant is still there, and is `gone` with nothing done where another terminal removed it or
+// began a new fight since the screen named it.
 class FightStore {
  public:
   virtual ~FightStore() = default;
@@ -123,7 +129,7 @@ class FightStore {
   // Takes `combatant` and all its hits out of the fight, so that nothing of it is kept.
   virtual StoreStatus remove(std::int64_t combatant) = 0;
   // Keeps the fight as it is under `keptAs` and empties this one for a new fight; the hits'
-  // numbers start again from 1.
+  // numbers start again from 1, the combatants' ids go on.
   virtual StoreStatus startAnew(const std::string& keptAs) = 0;
 };
 

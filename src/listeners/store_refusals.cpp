@@ -14,6 +14,9 @@ std::string storeRefusal(const std::string& path, StoreStatus status) {
       return "skada: " + path + " är skadad och kan inte läsas. Filen lämnas orörd.\n";
     case StoreStatus::missing:
       return "skada: " + path + " finns inte. Ingen strid är sparad där.\n";
+    case StoreStatus::gone:
+      return "skada: den stridande finns inte längre i " + path +
+             ": en annan terminal tog bort den eller började en ny strid. Ingenting ändrades.\n";
     case StoreStatus::failed:
     case StoreStatus::ok:
       break;

@@ -13,6 +13,7 @@ int exitStatus(StoreStatus status) {
     case StoreStatus::cannotWrite: return kExitCannotWrite;
     case StoreStatus::damaged: return kExitDamagedFight;
     case StoreStatus::missing: return kExitNoFight;
+    case StoreStatus::gone:  // nothing was done to it
     case StoreStatus::failed:
     case StoreStatus::ok: break;
   }

@@ -552,8 +552,9 @@ class StatusAndUndo(Folder):
 
 def earlier_version_file(path, version):
     """A fight as an earlier version of the program wrote it: version 1 the tables alone, version 2
-    with their indexes, version 3 with each combatant's sums beside it; none knows a name by its
-    key, and a hit's number can come again after an undo. Two combatants, three hits, a Trauma past
+    with their indexes, version 3 with each combatant's sums beside it, version 4 with each name's
+    key and hit numbers never given twice; before version 4 a hit's number can come again after an
+    undo, and in all of them a removed combatant's id can. Two combatants, three hits, a Trauma past
     64 bits on each of two hits of the first."""
     with closing(sqlite3.connect(path)) as db, db:
         db.executescript(
@@ -582,7 +583,7 @@ def earlier_version_file(path, version):
                 " knockback_metres);"
                 "CREATE INDEX bone_by_hit ON bone(hit); CREATE INDEX severed_by_hit ON severed(hit);"
                 "CREATE INDEX wound_by_hit ON wound(hit); PRAGMA user_version = 2;")
-        if version == 3:
+        if version >= 3:
             db.executescript(
                 "ALTER TABLE combatant ADD COLUMN hits INTEGER NOT NULL DEFAULT 0;"
                 "ALTER TABLE combatant ADD COLUMN trauma TEXT NOT NULL DEFAULT '0';"
@@ -595,6 +596,20 @@ def earlier_version_file(path, version):
                 " broken_bones = 2, severed_parts = 1, wound_lines = 2 WHERE id = 1;"
                 "UPDATE combatant SET hits = 1, trauma = '5', pain = '1', bleed_rate = '7', wound_lines = 1"
                 " WHERE id = 2; PRAGMA user_version = 3;")
+        if version == 4:
+            db.executescript(
+                "CREATE TABLE hit4(id INTEGER PRIMARY KEY AUTOINCREMENT, combatant INTEGER NOT NULL"
+                " REFERENCES combatant(id), seed INTEGER, sub_area INTEGER NOT NULL, total_damage INTEGER NOT NULL,"
+                " reduced_damage INTEGER NOT NULL, trauma TEXT NOT NULL, pain TEXT NOT NULL, bleed_rate TEXT NOT NULL,"
+                " knockback_kind INTEGER NOT NULL, knockback_metres INTEGER NOT NULL,"
+                " record TEXT NOT NULL, abridged INTEGER NOT NULL);"
+                "INSERT INTO hit4 SELECT * FROM hit; DROP TABLE hit; ALTER TABLE hit4 RENAME TO hit;"
+                "CREATE INDEX hit_by_combatant ON hit(combatant, id, trauma, pain, bleed_rate, knockback_kind,"
+                " knockback_metres);"
+                "ALTER TABLE combatant ADD COLUMN name_key TEXT NOT NULL DEFAULT '';"
+                "CREATE INDEX combatant_by_key ON combatant(name_key);"
+                "UPDATE combatant SET name_key = lower(name) WHERE id = 1;"
+                "UPDATE combatant SET name_key = 'äldre' WHERE id = 2; PRAGMA user_version = 4;")
 
 
 def assert_sums_kept(test, path):
@@ -709,7 +724,7 @@ class FilesItCannotUse(Folder):
                   "Nr Namn           Träffar               Trauma Smärta       takt    ben    delar\n"
                   " 1 Gammal               2 36893488147419103231     12          4      2        1\n"
                   " 2 Äldre                1                    5      1          7      0        0\n")
-        for version in (1, 2, 3):
+        for version in (1, 2, 3, 4):
             with self.subTest(version=version):
                 if os.path.exists(self.path):
                     os.remove(self.path)
@@ -723,7 +738,7 @@ class FilesItCannotUse(Folder):
                 self.assertEqual(opened.status, 0)
                 self.assertIn(listed + "\n0: Avsluta\n" + LIST_PROMPT, opened.text)
                 with closing(sqlite3.connect(self.path)) as db, db:
-                    self.assertEqual(db.execute("PRAGMA user_version").fetchone(), (4,))
+                    self.assertEqual(db.execute("PRAGMA user_version").fetchone(), (5,))
                     self.assertIn(("hit_by_combatant",), db.execute("SELECT name FROM sqlite_master WHERE type = 'index'"))
                 assert_sums_kept(self, self.path)
                 self.assertEqual(skada_run.run(EXE, [f"--fight={self.path}", "--status"]).text, gammal + aldre)
@@ -732,6 +747,24 @@ class FilesItCannotUse(Folder):
                 assert_sums_kept(self, self.path)
                 # Hit 4 undone, its number is not given again.
                 self.assertEqual([h[0] for h in stored_hits(self.path)], [1, 2, 3, 5])
+                # The old hits undone as they were saved, each combatant's last first.
+                for name, undone in (("Gammal", "träff 3 mot Gammal, Vänster hand, total skada 40\n  Trauma: "
+                                                "18446744073709551615  Smärta: 10  Blödningstakt: 1\n"),
+                                     ("Äldre", "träff 5 mot Äldre, Vänster hand, total skada 40\n"),
+                                     ("äldre", "träff 2 mot Äldre, Hals, total skada 20\n  Trauma: 5  Smärta: 1"
+                                               "  Blödningstakt: 7\n")):
+                    undo = skada_run.run(EXE, [f"--fight={self.path}", "--undo", name])
+                    self.assertEqual((undo.status, undo.err), (0, b""))
+                    self.assertTrue(undo.text.startswith("Ångrad: " + undone), undo.text)
+                assert_sums_kept(self, self.path)
+                self.assertEqual(skada_run.run(EXE, [f"--fight={self.path}", "--status"]).text.split("\n")[:3:2],
+                                 ["Gammal: 1 träff", "  Brutet ben: Benpipa (Vänster hand, träff 1)"])
+                # Äldre removed: the one added next does not get Äldre's id.
+                done = self.fight(["1"] + HIT + ["5", "2", "1", "Ny", "10", "10", "2"] + HIT + ["4"], "--seed", "3")
+                self.assertEqual(done.status, 0, done.err)
+                with closing(sqlite3.connect(self.path)) as db, db:
+                    self.assertEqual(db.execute("SELECT id, name FROM combatant ORDER BY id").fetchall(),
+                                     [(1, "Gammal"), (3, "Ny")])
 
 
 def hits_input(name, hits, new=True):
@@ -786,6 +819,12 @@ class DamagedFiles(Folder):
         ("INSERT INTO hit SELECT 9, 7, seed, sub_area, total_damage, reduced_damage, trauma, pain, bleed_rate,"
          " knockback_kind, knockback_metres, record, abridged FROM hit WHERE id = 1", EVERY),  # of nobody
         ("ALTER TABLE wound DROP COLUMN count", EVERY),
+        # The highest id given, lowered or lost: a removed combatant's id, or an undone hit's
+        # number, would be given again.
+        ("UPDATE sqlite_sequence SET seq = 0 WHERE name = 'combatant'", EVERY),
+        ("DELETE FROM sqlite_sequence WHERE name = 'combatant'", EVERY),
+        ("UPDATE sqlite_sequence SET seq = 1 WHERE name = 'hit'", EVERY),
+        ("UPDATE sqlite_sequence SET seq = 'mycket' WHERE name = 'combatant'", EVERY),
         # A file in the rollback journal: refused before it is switched to WAL.
         ("PRAGMA journal_mode = DELETE; UPDATE combatant SET absorb3 = -5", EVERY),
     ]
