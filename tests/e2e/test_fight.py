@@ -5,6 +5,7 @@ many terminals at once must not do to the file.
 
     python3 test_fight.py SKADA_EXECUTABLE
 """
+import copy
 import json
 import os
 import random
@@ -994,6 +995,151 @@ class LooksAndFilesMadeWhole(Folder):
             self.assertEqual(skada_run.run(EXE, [f"--fight={self.path}", *args]).status, 0)
             self.assertEqual(os.listdir(self.folder), ["strid.sqlite"])
             self.assertEqual(contents(self.path), before)
+
+
+NOT_IN_THE_FIGHT = "{0} är inte längre med i striden: en annan terminal tog bort {0} eller började en ny strid."
+
+
+class AnotherTerminalMeanwhile(Folder):
+    """Another terminal removes the combatant this one has on its screen, or begins a new fight,
+    before the last answer: nothing is done to anybody, the list of who is struck says why, and
+    the file stays a fight every run reads. Cilla (added first) and Ann have a hit each."""
+
+    def setUp(self):
+        super().setUp()
+        self.begin()
+
+    def begin(self):
+        self.cilla, self.ann, self.bjorn = Combatant("Cilla", 10, 10), Combatant("Ann", 11, 9), \
+            Combatant("Björn", 12, 8)
+        self.seeds = iter(range(41, 60))
+        done = self.fight(new_combatant(self.cilla)[0] + HIT + ["1"] + new_combatant(self.ann)[0] + HIT + ["4"],
+                          "--seed", "21")
+        self.assertEqual((done.status, done.err), (0, b""))
+        (_, _, first), (_, _, second) = stored_hits(self.path)
+        hit_screens(self.cilla, 40, 1, first)
+        hit_screens(self.ann, 40, 2, second)
+
+    def another_terminal(self, answers, number, c=None):
+        """A whole run on a pipe that strikes `c` (Cilla, by her number) as hit `number`, then
+        answers `answers` at what next."""
+        c = c or self.cilla
+        seed = next(self.seeds)
+        chosen = ["1"] if c is self.cilla else new_combatant(c)[0]
+        done = self.fight(chosen + HIT + answers, "--seed", str(seed))
+        self.assertEqual((done.status, done.err), (0, b""))
+        hit_screens(c, 40, number, seed)
+        return done.text
+
+    def remove_ann(self, number):
+        """Another terminal strikes Cilla as hit `number`, then removes Ann (the second in its table)."""
+        out = self.another_terminal(["5", "2", "1", "0"], number)
+        self.assertIn("0: Avsluta\nAnn är borttagen ur striden.\n" + LIST_PROMPT, out)
+
+    def on_the_terminal(self, typed, seed=31):
+        """This terminal's run: `typed` answers (strings) and Awaits; its screens."""
+        answers = [a if isinstance(a, skada_run.Await) else a + "\n" for a in typed]
+        status, output, stderr = skada_run.run_on_terminal(EXE, [f"--fight={self.path}", "--seed", str(seed)],
+                                                           answers)
+        self.assertEqual((status, stderr), (0, b""))
+        return output.decode().split(CLEAR_SEQUENCE)
+
+    def unsaved_hit_on_ann(self, seed):
+        """The screens of a hit on Ann on `seed` up to its report, which no note of a save follows."""
+        screens = hit_screens(copy.deepcopy(self.ann), 40, 0, seed)
+        screens[-1] = screens[-1][:screens[-1].index("\nTräffen är sparad som träff")]
+        return screens
+
+    def after(self, not_done, fighters):
+        return list_screen(self.path, fighters, fold(NOT_IN_THE_FIGHT.format("Ann") + " " + not_done)) + \
+            f"Striden är sparad i {self.path}.\n"
+
+    def assert_a_sound_fight(self, *fighters):
+        """Every run reads the file: the state of each combatant as its own hits left it, an undo."""
+        status = skada_run.run(EXE, [f"--fight={self.path}", "--status"])
+        self.assertEqual((status.status, status.err.decode(), status.text),
+                         (0, "", "".join(running_state(c) for c in fighters) or "Inga stridande än.\n"))
+        assert_sums_kept(self, self.path)
+        if fighters:
+            c = fighters[-1]
+            undone = skada_run.run(EXE, [f"--fight={self.path}", "--undo", c.name])
+            self.assertEqual((undone.status, undone.err, undone.text),
+                             (0, b"", hit_lines("Ångrad:", c, c.hits.pop(), "")))
+
+    def test_a_hit_on_a_combatant_removed_meanwhile_is_not_saved(self):
+        before = list_screen(self.path, [self.cilla, self.ann])
+        screens = self.on_the_terminal(["2", *HIT[:-1], skada_run.Await(skada_run.QUICK_MENU, lambda: self.remove_ann(3)),
+                                        HIT[-1], "0"])
+        self.assertEqual(screens, ["", before] + self.unsaved_hit_on_ann(31) +
+                         [self.after("Träffen sparades inte.", [self.cilla])])
+        self.assertEqual([(n, name) for n, name, _ in stored_hits(self.path)], [(1, "Cilla"), (3, "Cilla")])
+        self.assert_a_sound_fight(self.cilla)
+
+    def test_a_hit_during_a_new_fight_in_another_terminal_is_not_saved(self):
+        before = list_screen(self.path, [self.cilla, self.ann])
+        began = []
+
+        def new_fight():
+            done = self.fight(["0"], "--new-fight")
+            self.assertEqual((done.status, done.err), (0, b""))
+            began.append(done.text)
+
+        screens = self.on_the_terminal(["2", *HIT[:-1], skada_run.Await(skada_run.QUICK_MENU, new_fight), HIT[-1], "0"])
+        self.assertIn("En ny strid börjar.", began[0])
+        self.assertEqual(screens, ["", before] + self.unsaved_hit_on_ann(31) + [self.after("Träffen sparades inte.", [])])
+        kept, = [os.path.join(self.folder, f) for f in os.listdir(self.folder) if f.startswith("strid-")]
+        old = skada_run.run(EXE, [f"--fight={kept}", "--status"])
+        self.assertEqual((old.status, old.text), (0, running_state(self.cilla) + running_state(self.ann)))
+        self.assert_a_sound_fight()
+        # The new fight's first combatant has an id of its own, never one of the fight before;
+        # its hits are numbered from 1 again.
+        ann = Combatant("Ann", 11, 9)
+        self.another_terminal(["4"], 1, ann)
+        with closing(sqlite3.connect(self.path)) as db, db:
+            self.assertEqual(db.execute("SELECT id, name FROM combatant").fetchall(), [(3, "Ann")])
+        self.assert_a_sound_fight(ann)
+
+    def test_a_hit_on_a_combatant_removed_is_not_given_to_one_added_since(self):
+        before = list_screen(self.path, [self.cilla, self.ann])
+
+        def remove_ann_then_add_bjorn():
+            self.remove_ann(3)
+            self.another_terminal(["4"], 4, self.bjorn)
+
+        screens = self.on_the_terminal(["2", *HIT[:-1], skada_run.Await(skada_run.QUICK_MENU, remove_ann_then_add_bjorn),
+                                        HIT[-1], "0"])
+        self.assertEqual(screens, ["", before] + self.unsaved_hit_on_ann(31) +
+                         [self.after("Träffen sparades inte.", [self.cilla, self.bjorn])])
+        with closing(sqlite3.connect(self.path)) as db, db:
+            self.assertEqual(db.execute("SELECT id, name FROM combatant ORDER BY id").fetchall(),
+                             [(1, "Cilla"), (3, "Björn")])
+        self.assertEqual([(n, name) for n, name, _ in stored_hits(self.path)],
+                         [(1, "Cilla"), (3, "Cilla"), (4, "Björn")])
+        self.assert_a_sound_fight(self.cilla, self.bjorn)
+
+    def test_an_undo_a_change_or_a_removal_of_a_combatant_removed_meanwhile_does_nothing(self):
+        last_absorption = "Absorbering på Höger ben (nu inget, -1 = inget sparat): "
+        # At what next after a hit on Ann (saved as hit 3): what this terminal answers, the text
+        # at which it waits for the other to remove Ann, its last answer, and what the list says
+        # was not done.
+        cases = [
+            ("the undo's question", ["2"], "1: Ja, ångra den\n", "1", "Ingenting ångrades."),
+            ("what next, then the undo", [], what_next("Ann"), "2", "Ingenting ångrades."),
+            ("the change's last value", ["3", "2", "", ""] + [""] * 6, last_absorption, "", "Ingen ändrades."),
+            ("the removal's question", ["5", "2"], "1: Ja, ta bort\n", "1", "Ingen togs bort."),
+        ]
+        for number, (moment, answers, waits_at, last, not_done) in enumerate(cases):
+            with self.subTest(moment=moment):
+                if number:
+                    self.path = os.path.join(self.folder, f"strid{number}.sqlite")
+                    self.begin()
+                ann = copy.deepcopy(self.ann)
+                expected = ["", list_screen(self.path, [self.cilla, ann])] + hit_screens(ann, 40, 3, 31)
+                screens = self.on_the_terminal(["2", *HIT, *answers, skada_run.Await(waits_at, lambda: self.remove_ann(4)),
+                                                last, "0"])
+                self.assertEqual(screens[:len(expected)], expected)
+                self.assertEqual(screens[-1], self.after(not_done, [self.cilla]))
+                self.assert_a_sound_fight(self.cilla)
 
 
 class ManyTerminals(Folder):
