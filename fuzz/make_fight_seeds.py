@@ -147,7 +147,7 @@ EDITS = {
     "column_renamed": ["ALTER TABLE combatant RENAME COLUMN absorb1 TO absorb0"],
     # The file's identity and version.
     "claims_version_2": ["PRAGMA user_version = 2"],
-    "newer_version": ["PRAGMA user_version = 5"],
+    "newer_version": ["PRAGMA user_version = 6"],
     "name_key_not_its_name": ["UPDATE combatant SET name_key = 'bo' WHERE id = 1"],
     "version_3": ["DROP INDEX combatant_by_key", "ALTER TABLE combatant DROP COLUMN name_key",
                   "PRAGMA user_version = 3"],
