@@ -369,10 +369,15 @@ int idsSpent(sqlite3* db) {
     return (table == "combatant" || table == "hit") && spent.emplace(table, rows.between(1, 0, INT64_MAX)).second;
   });
   if (result != SQLITE_OK) return result;
-  Statement most(db, "SELECT 'combatant', max(id) FROM combatant UNION ALL SELECT 'hit', max(id) FROM hit");
+  // One row, no compound SELECT: the module's SQLite is built without it.
+  Statement most(db, "SELECT (SELECT max(id) FROM combatant), (SELECT max(id) FROM hit)");
   return everyRow(most, [&] {
-    const auto at = spent.find(most.text(0));
-    return most.null(1) || (at != spent.end() && at->second >= most.integer(1));
+    bool within = true;
+    for (auto [column, table] : {std::pair{0, "combatant"}, std::pair{1, "hit"}}) {
+      const auto at = spent.find(table);
+      within = within && (most.null(column) || (at != spent.end() && at->second >= most.integer(column)));
+    }
+    return within;
   });
 }
 
