@@ -142,8 +142,8 @@ EDITS = {
                             "UPDATE sqlite_schema SET sql = replace(sql, 'id INTEGER PRIMARY KEY AUTOINCREMENT',"
                             " 'id INTEGER') WHERE name = 'hit'"],
     "combatant_not_keyed_by_id": ["PRAGMA writable_schema = ON",
-                                  "UPDATE sqlite_schema SET sql = replace(sql, 'id INTEGER PRIMARY KEY', 'id INTEGER')"
-                                  " WHERE name = 'combatant'"],
+                                  "UPDATE sqlite_schema SET sql = replace(sql, 'id INTEGER PRIMARY KEY AUTOINCREMENT',"
+                                  " 'id INTEGER') WHERE name = 'combatant'"],
     "column_renamed": ["ALTER TABLE combatant RENAME COLUMN absorb1 TO absorb0"],
     # The file's identity and version.
     "claims_version_2": ["PRAGMA user_version = 2"],
