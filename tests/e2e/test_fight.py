@@ -748,15 +748,18 @@ class FilesItCannotUse(Folder):
                 assert_sums_kept(self, self.path)
                 # Hit 4 undone, its number is not given again.
                 self.assertEqual([h[0] for h in stored_hits(self.path)], [1, 2, 3, 5])
-                # The old hits undone as they were saved, each combatant's last first.
-                for name, undone in (("Gammal", "träff 3 mot Gammal, Vänster hand, total skada 40\n  Trauma: "
-                                                "18446744073709551615  Smärta: 10  Blödningstakt: 1\n"),
-                                     ("Äldre", "träff 5 mot Äldre, Vänster hand, total skada 40\n"),
-                                     ("äldre", "träff 2 mot Äldre, Hals, total skada 20\n  Trauma: 5  Smärta: 1"
-                                               "  Blödningstakt: 7\n")):
-                    undo = skada_run.run(EXE, [f"--fight={self.path}", "--undo", name])
-                    self.assertEqual((undo.status, undo.err), (0, b""))
-                    self.assertTrue(undo.text.startswith("Ångrad: " + undone), undo.text)
+                # The old hits undone as they were saved, each combatant's last first: from the
+                # command line (a name of ASCII, which every system's command line passes as it
+                # is), and in the loop after a new hit on Äldre, hits 6, 5 and then the old 2.
+                undo = skada_run.run(EXE, [f"--fight={self.path}", "--undo", "gammal"])
+                self.assertEqual((undo.status, undo.err, undo.text),
+                                 (0, b"", "Ångrad: träff 3 mot Gammal, Vänster hand, total skada 40\n"
+                                          "  Trauma: 18446744073709551615  Smärta: 10  Blödningstakt: 1\n"))
+                done = self.fight(["2"] + HIT + ["2", "1"] * 3 + ["4"], "--seed", "4")
+                self.assertEqual((done.status, done.err), (0, b""))
+                self.assertEqual(re.findall(r"Ångrad: träff (\d+) mot Äldre", done.text), ["6", "5", "2"])
+                self.assertIn("Ångrad: träff 2 mot Äldre, Hals, total skada 20\n  Trauma: 5  Smärta: 1  Blödningstakt: 7\n"
+                              "\nÄldre: 0 träffar\n", done.text)
                 assert_sums_kept(self, self.path)
                 self.assertEqual(skada_run.run(EXE, [f"--fight={self.path}", "--status"]).text.split("\n")[:3:2],
                                  ["Gammal: 1 träff", "  Brutet ben: Benpipa (Vänster hand, träff 1)"])
