@@ -142,12 +142,12 @@ EDITS = {
                             "UPDATE sqlite_schema SET sql = replace(sql, 'id INTEGER PRIMARY KEY AUTOINCREMENT',"
                             " 'id INTEGER') WHERE name = 'hit'"],
     "combatant_not_keyed_by_id": ["PRAGMA writable_schema = ON",
-                                  "UPDATE sqlite_schema SET sql = replace(sql, 'id INTEGER PRIMARY KEY', 'id INTEGER')"
-                                  " WHERE name = 'combatant'"],
+                                  "UPDATE sqlite_schema SET sql = replace(sql, 'id INTEGER PRIMARY KEY AUTOINCREMENT',"
+                                  " 'id INTEGER') WHERE name = 'combatant'"],
     "column_renamed": ["ALTER TABLE combatant RENAME COLUMN absorb1 TO absorb0"],
     # The file's identity and version.
     "claims_version_2": ["PRAGMA user_version = 2"],
-    "newer_version": ["PRAGMA user_version = 5"],
+    "newer_version": ["PRAGMA user_version = 6"],
     "name_key_not_its_name": ["UPDATE combatant SET name_key = 'bo' WHERE id = 1"],
     "version_3": ["DROP INDEX combatant_by_key", "ALTER TABLE combatant DROP COLUMN name_key",
                   "PRAGMA user_version = 3"],

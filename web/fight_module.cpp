@@ -74,6 +74,7 @@ FightResult* made(int status, std::string text = {}) {
   return result.release();
 }
 FightResult* stored(const ModuleFight& fight, StoreStatus status) {
+  if (status == StoreStatus::gone) return made(kNoCombatant);  // removed while a hit awaited its rolls
   return status == StoreStatus::ok ? made(kDone) : made(int(status), storeRefusal(fight.name, status));
 }
 

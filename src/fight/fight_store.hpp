@@ -28,6 +28,7 @@ enum class StoreStatus {
   replaced,      // its path names another file than the one opened: moved or replaced by another
   forbidden,     // this user may not read the file, or search a folder on its way
   nameTooLong,   // a name longer than the system takes
+  gone,          // the combatant named is no longer in the fight (removed, or a new fight began): nothing done
 };
 
 struct Combatant {
@@ -105,8 +106,13 @@ struct UndoneHit {
 };
 
 // What keeps a fight. A hit's number is never given again in the same fight, even after its undo;
-// a name is found whatever its case (name_key.hpp); each combatant's sums are what its hits add
-// (running_sums.hpp).
+// a combatant's id is never given again at all, not even after a new fight, so that an id read
+// from a screen names that combatant or none; a name is found whatever its case (name_key.hpp);
+// each combatant's sums are what its hits add (running_sums.hpp).
+//
+// Whatever takes a combatant's id checks, in the same transaction as what it does, that the
+// combatant is still there, and is `gone` with nothing done where another terminal removed it or
+// began a new fight since the screen named it.
 class FightStore {
  public:
   virtual ~FightStore() = default;
@@ -127,9 +133,10 @@ class FightStore {
   // Takes `combatant` and all its hits out of the fight, so that nothing of it is kept.
   virtual StoreStatus remove(std::int64_t combatant) = 0;
   // Keeps the fight as it is under `keptAs` and empties this one for a new fight; the hits'
-  // numbers start again from 1. A kept fight is never overwritten: where `keptAs` is taken, the
-  // next free name is given, and `keptAs` becomes it. A fight without combatants keeps nothing
-  // (another terminal began a new one meanwhile), and `keptAs` is emptied.
+  // numbers start again from 1, the combatants' ids go on. A kept fight is never overwritten:
+  // where `keptAs` is taken, the next free name is given, and `keptAs` becomes it. A fight
+  // without combatants keeps nothing (another terminal began a new one meanwhile), and `keptAs`
+  // is emptied.
   virtual StoreStatus startAnew(std::string& keptAs) = 0;
 };
 

@@ -68,15 +68,17 @@ StoreStatus MemoryFightStore::add(Combatant& added, bool& existed) {
 }
 
 StoreStatus MemoryFightStore::change(const Combatant& changed) {
+  if (!storableCombatant(changed)) return StoreStatus::failed;
   Kept* kept = combatant(changed.id);
-  if (kept == nullptr || !storableCombatant(changed)) return StoreStatus::failed;
+  if (kept == nullptr) return StoreStatus::gone;
   kept->combatant = changed;
   return StoreStatus::ok;
 }
 
 StoreStatus MemoryFightStore::save(const NewHit& hit, std::int64_t& number) {
+  if (!storableHit(hit)) return StoreStatus::failed;
   Kept* kept = combatant(hit.combatant);
-  if (kept == nullptr || !storableHit(hit)) return StoreStatus::failed;
+  if (kept == nullptr) return StoreStatus::gone;
   if (!addHit(kept->sums, hit)) return StoreStatus::damaged;
   number = ++lastHit_;
   hits_.push_back({number, hit});
@@ -88,7 +90,8 @@ StoreStatus MemoryFightStore::undoLast(std::int64_t id, std::optional<UndoneHit>
   undone.reset();
   const Hit* last = lastHitOn(id);
   Kept* kept = combatant(id);
-  if (last == nullptr || kept == nullptr || (onlyHit && last->number != *onlyHit)) return StoreStatus::ok;
+  if (kept == nullptr) return StoreStatus::gone;
+  if (last == nullptr || (onlyHit && last->number != *onlyHit)) return StoreStatus::ok;
   Sums sums = kept->sums;
   if (!addChecked(sums.tally, addedToState(last->hit.tally), true)) return StoreStatus::damaged;
   sums.hits -= 1;
@@ -104,7 +107,7 @@ StoreStatus MemoryFightStore::undoLast(std::int64_t id, std::optional<UndoneHit>
 StoreStatus MemoryFightStore::runningState(std::int64_t id, WoundsListed listed, RunningState& state) {
   state = {};
   const Kept* kept = combatant(id);
-  if (kept == nullptr) return StoreStatus::ok;
+  if (kept == nullptr) return StoreStatus::gone;
   state.hits = kept->sums.hits;
   state.tally = kept->sums.tally;
   const Hit* last = lastHitOn(id);
@@ -126,11 +129,13 @@ StoreStatus MemoryFightStore::runningState(std::int64_t id, WoundsListed listed,
 
 StoreStatus MemoryFightStore::lastHit(std::int64_t id, std::optional<UndoneHit>& last) {
   last.reset();
+  if (combatant(id) == nullptr) return StoreStatus::gone;
   if (const Hit* hit = lastHitOn(id)) last = undoneOf(hit->number, hit->hit);
   return StoreStatus::ok;
 }
 
 StoreStatus MemoryFightStore::remove(std::int64_t id) {
+  if (combatant(id) == nullptr) return StoreStatus::gone;
   std::erase_if(hits_, [&](const Hit& hit) { return hit.hit.combatant == id; });
   std::erase_if(combatants_, [&](const Kept& kept) { return kept.combatant.id == id; });
   return StoreStatus::ok;
@@ -152,7 +157,7 @@ StoreStatus MemoryFightStore::startAnew(std::string& keptAs) {
   keptFights_.emplace(keptAs, std::move(copy));
   combatants_.clear();
   hits_.clear();
-  lastHit_ = 0;
+  lastHit_ = 0;  // lastCombatant_ goes on: an id on another terminal's screen names nobody new
   return StoreStatus::ok;
 }
 

@@ -45,7 +45,7 @@ class MemoryFightStore final : public FightStore {
 
   std::vector<Kept> combatants_;  // in the order they were added
   std::vector<Hit> hits_;         // in the order they were struck
-  std::int64_t lastCombatant_ = 0;
+  std::int64_t lastCombatant_ = 0;  // the highest id given in this store: never given again
   std::int64_t lastHit_ = 0;  // the highest number given since the fight began: never given again
   std::map<std::string, std::unique_ptr<MemoryFightStore>> keptFights_;
 };

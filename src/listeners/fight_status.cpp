@@ -20,10 +20,9 @@ StoreStatus writeFightStatus(FightStore& store, bool json, Output& out) {
   }
   for (std::size_t i = 0; i < list.size(); ++i) {
     RunningState state;
-    if (const StoreStatus status = store.runningState(list[i].combatant.id, WoundsListed::ofEveryHit, state);
-        status != StoreStatus::ok) {
-      return status;
-    }
+    const StoreStatus status = store.runningState(list[i].combatant.id, WoundsListed::ofEveryHit, state);
+    if (status == StoreStatus::gone) continue;  // removed by another terminal since the list was read
+    if (status != StoreStatus::ok) return status;
     if (json) {
       stateJson(writer, list[i].combatant.name, state);
     } else {

@@ -57,4 +57,9 @@ std::string defenderLine(const Combatant& c) {
   return foldToColumns(line + "\n");
 }
 
+std::string noLongerInTheFight(const std::string& name, std::string_view notDone) {
+  return foldToColumns(name + " är inte längre med i striden: en annan terminal tog bort " + name +
+                       " eller började en ny strid." + (notDone.empty() ? "" : " " + std::string(notDone)) + "\n");
+}
+
 }  // namespace skada

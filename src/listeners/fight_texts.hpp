@@ -26,5 +26,9 @@ std::string timesAndHits(std::int64_t times, const std::vector<std::int64_t>& hi
 std::string hitLines(std::string_view lead, const std::string& name, const UndoneHit& hit, std::string_view end);
 // "Styrka 10, tålighet 12, absorbering: ..." as the game master chooses the combatant.
 std::string defenderLine(const Combatant& c);
+// "NAME är inte längre med i striden: ..." where another terminal removed the combatant the screen
+// named, or began a new fight; `notDone` says what was therefore not done ("Träffen sparades
+// inte."), or is empty.
+std::string noLongerInTheFight(const std::string& name, std::string_view notDone);
 
 }  // namespace skada

@@ -24,6 +24,9 @@ std::string storeRefusal(const std::string& path, StoreStatus status) {
       return "skada: " + path + " går inte att läsa: behörighet saknas. Filen lämnas orörd.\n";
     case StoreStatus::nameTooLong:
       return "skada: " + path + " är ett längre namn än systemet tillåter. Ingen fil är öppnad.\n";
+    case StoreStatus::gone:
+      return "skada: den stridande finns inte längre i " + path +
+             ": en annan terminal tog bort den eller började en ny strid. Ingenting ändrades.\n";
     case StoreStatus::failed:
     case StoreStatus::ok:
       break;

@@ -29,6 +29,10 @@ int undoNamed(const FightOptions& options, ProgramStreams streams, FightStore& s
   std::optional<UndoneHit> undone;
   StoreStatus status = store.find(*options.undo, found);
   if (status == StoreStatus::ok && found) status = store.undoLast(found->id, undone);
+  if (status == StoreStatus::gone) {  // removed by another terminal since it was found
+    found.reset();
+    status = StoreStatus::ok;
+  }
   if (status != StoreStatus::ok) return cannotUse(streams.err, options.path, status);
   if (!found) {
     tell(streams.err, "skada: ingen stridande heter " + *options.undo + ".\n");

@@ -24,15 +24,17 @@ FightLoop::Step FightLoop::run(std::string notice) {
     std::optional<Combatant> struck;
     if (const Step step = chooseCombatant(struck, notice); step != Step::on) return step;
     notice.clear();
-    for (;;) {
-      if (const Step step = strike(*struck); step != Step::on) return step;
-      std::int32_t next = 0;
-      if (const Step step = afterHit(*struck, next); step != Step::on) return step;
-      if (next == 4) return Step::done;
-      if (next == 1) break;
-      const Step step = next == 3 ? changeCombatant(notice) : next == 5 ? removeCombatant(notice) : startAnew(notice);
-      if (step != Step::on) return step;
-      break;
+    std::int32_t next = 0;
+    Step step = strike(*struck);
+    if (step == Step::on) step = afterHit(*struck, next);
+    if (step == Step::on && next == 4) return Step::done;
+    if (step == Step::on && next != 1) {
+      step = next == 3 ? changeCombatant(notice) : next == 5 ? removeCombatant(notice) : startAnew(notice);
+    }
+    if (step == Step::lost) {
+      notice = std::move(lostNotice_);  // the list says what was not done, and why
+    } else if (step != Step::on) {
+      return step;
     }
   }
 }
@@ -42,6 +44,14 @@ FightLoop::Step FightLoop::stored(StoreStatus status, bool reading) {
   failure_ = status;
   failedReading_ = reading && status != StoreStatus::ok;
   return status == StoreStatus::ok ? Step::on : Step::failed;
+}
+
+// The step after a store's answer about `c`, the combatant the screen named: where another
+// terminal removed it or began a new fight since, nothing was done, and the list says so.
+FightLoop::Step FightLoop::storedOn(const Combatant& c, StoreStatus status, std::string_view notDone, bool reading) {
+  if (status != StoreStatus::gone) return stored(status, reading);
+  lostNotice_ = noLongerInTheFight(c.name, notDone);
+  return Step::lost;
 }
 
 // The step where the input ended: a clean end where nothing was under way.
@@ -113,7 +123,7 @@ FightLoop::Step FightLoop::changeCombatant(std::string& notice) {
   Combatant c = picked->combatant;
   if (!askDefenderAgain(dialogue_, c)) return endedWhile(kUnsaved);
   notice = foldToColumns(c.name + " är ändrad.\n") + defenderLine(c);
-  return stored(store_.change(c));
+  return storedOn(c, store_.change(c), "Ingen ändrades.");
 }
 
 FightLoop::Step FightLoop::removeCombatant(std::string& notice) {
@@ -136,7 +146,7 @@ FightLoop::Step FightLoop::removeCombatant(std::string& notice) {
     return step;
   }
   notice = foldToColumns(c.name + " är borttagen ur striden.\n");
-  return stored(store_.remove(c.id));
+  return storedOn(c, store_.remove(c.id), "Ingen togs bort.");
 }
 
 FightLoop::Step FightLoop::startAnew(std::string& notice) {
@@ -168,7 +178,7 @@ FightLoop::Step FightLoop::strike(Combatant& c) {
   // What the screen after the hit reads, read before it too: a damaged file is refused before
   // this hit is saved in it.
   RunningState before;
-  if (const Step step = stored(store_.runningState(c.id, WoundsListed::ofTheLastHit, before), true);
+  if (const Step step = storedOn(c, store_.runningState(c.id, WoundsListed::ofTheLastHit, before), {}, true);
       step != Step::on) {
     return step;
   }
@@ -178,7 +188,9 @@ FightLoop::Step FightLoop::strike(Combatant& c) {
   if (!strikeHit(dialogue_, chance_, random_, c, saved)) return endedWhile("träffen sparades inte");
   std::int64_t number = 0;
   console_.out.flush();  // the report is on the screen before the wait for the disk
-  if (const Step step = stored(store_.save(saved, number)); step != Step::on) return step;
+  if (const Step step = storedOn(c, store_.save(saved, number), "Träffen sparades inte."); step != Step::on) {
+    return step;
+  }
   console_.out.text(hitSavedLines(number, saved));
   return Step::on;
 }
@@ -188,7 +200,7 @@ FightLoop::Step FightLoop::strike(Combatant& c) {
 FightLoop::Step FightLoop::afterHit(Combatant& c, std::int32_t& next) {
   for (;;) {
     RunningState state;
-    if (const Step step = stored(store_.runningState(c.id, WoundsListed::ofEveryHit, state), true);
+    if (const Step step = storedOn(c, store_.runningState(c.id, WoundsListed::ofEveryHit, state), {}, true);
         step != Step::on) {
       return step;
     }
@@ -196,7 +208,8 @@ FightLoop::Step FightLoop::afterHit(Combatant& c, std::int32_t& next) {
     if (!askWhatNext(dialogue_, c.name, next)) return endedWhile({});
     if (next != 2) return Step::on;
     std::optional<UndoneHit> last;
-    if (const Step step = stored(store_.lastHit(c.id, last), true); step != Step::on) return step;
+    constexpr std::string_view kNotUndone = "Ingenting ångrades.";
+    if (const Step step = storedOn(c, store_.lastHit(c.id, last), kNotUndone, true); step != Step::on) return step;
     if (!last) {
       console_.clearScreen();
       console_.out.text(foldToColumns(c.name + " har inga träffar att ångra.\n"));
@@ -210,7 +223,9 @@ FightLoop::Step FightLoop::afterHit(Combatant& c, std::int32_t& next) {
     }
     std::optional<UndoneHit> undone;
     if (confirmed) {
-      if (const Step step = stored(store_.undoLast(c.id, undone, last->hit)); step != Step::on) return step;
+      if (const Step step = storedOn(c, store_.undoLast(c.id, undone, last->hit), kNotUndone); step != Step::on) {
+        return step;
+      }
     }
     console_.clearScreen();
     if (undone) {

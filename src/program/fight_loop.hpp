@@ -16,10 +16,12 @@ namespace skada {
 
 // Each step says whether the fight goes on, ends (the game master's answer, or the input's end
 // where nothing was under way), stops at the input's end in the midst of something (`unsaved()`
-// says what was lost), or failed in the store (`failure()`).
+// says what was lost), failed in the store (`failure()`), or found the combatant the screen named
+// no longer in the fight (another terminal removed it or began a new fight), which goes back to
+// the list of who is struck with a word of what was not done.
 class FightLoop {
  public:
-  enum class Step { on, done, ended, failed };
+  enum class Step { on, done, ended, failed, lost };
 
   FightLoop(Console& console, FightStore& store, Chance& chance, RandomSource* random, const std::string& path,
             std::string showsAll)
@@ -42,6 +44,7 @@ class FightLoop {
 
  private:
   Step stored(StoreStatus status, bool reading = false);
+  Step storedOn(const Combatant& c, StoreStatus status, std::string_view notDone, bool reading = false);
   Step endedWhile(std::string_view unsaved);
   Step combatants(std::vector<CombatantSummary>& list) { return stored(store_.combatants(list), true); }
   Step chooseCombatant(std::optional<Combatant>& struck, std::string notice);
@@ -64,6 +67,7 @@ class FightLoop {
   StoreStatus failure_ = StoreStatus::ok;
   bool failedReading_ = false;
   std::string_view unsaved_;
+  std::string lostNotice_;  // what the list says after a step was lost
   bool inputEnded_ = false;
 };
 

@@ -17,6 +17,7 @@ int exitStatus(StoreStatus status) {
     case StoreStatus::missing: return kExitNoFight;
     case StoreStatus::linked:
     case StoreStatus::replaced: return kExitNotOneFile;
+    case StoreStatus::gone:  // nothing was done to it
     case StoreStatus::failed:
     case StoreStatus::ok: break;
   }

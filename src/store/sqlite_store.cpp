@@ -69,6 +69,22 @@ constexpr const char* kToVersion4 =
     " knockback_metres);"
     "ALTER TABLE combatant ADD COLUMN name_key TEXT NOT NULL DEFAULT '';"
     "CREATE INDEX combatant_by_key ON combatant(name_key);";
+// Version 5: combatants' ids never given twice, not even after a new fight (which empties the
+// table): the combatants' table is made anew with AUTOINCREMENT, so that an id another terminal
+// read from its screen names that combatant or nobody, never one added since.
+constexpr const char* kToVersion5 =
+    "CREATE TABLE combatant5(id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL UNIQUE,"
+    " strength INTEGER NOT NULL, toughness INTEGER NOT NULL, absorb1 INTEGER, absorb2 INTEGER, absorb3 INTEGER,"
+    " absorb4 INTEGER, absorb5 INTEGER, absorb6 INTEGER, absorb7 INTEGER, hits INTEGER NOT NULL DEFAULT 0,"
+    " trauma TEXT NOT NULL DEFAULT '0', pain TEXT NOT NULL DEFAULT '0', bleed_rate TEXT NOT NULL DEFAULT '0',"
+    " broken_bones INTEGER NOT NULL DEFAULT 0, severed_parts INTEGER NOT NULL DEFAULT 0,"
+    " wound_lines INTEGER NOT NULL DEFAULT 0, name_key TEXT NOT NULL DEFAULT '');"
+    "INSERT INTO combatant5 SELECT id, name, strength, toughness, absorb1, absorb2, absorb3, absorb4, absorb5,"
+    " absorb6, absorb7, hits, trauma, pain, bleed_rate, broken_bones, severed_parts, wound_lines, name_key"
+    " FROM combatant;"
+    "DROP TABLE combatant;"
+    "ALTER TABLE combatant5 RENAME TO combatant;"
+    "CREATE INDEX combatant_by_key ON combatant(name_key);";
 constexpr std::string_view kSumColumns = "hits, trauma, pain, bleed_rate, broken_bones, severed_parts, wound_lines";
 
 constexpr int kBusyMilliseconds = 60000;
@@ -320,8 +336,9 @@ int createSchema(sqlite3* db, std::int64_t from) {
   if (result == SQLITE_OK && from < 2) result = execute(db, kToVersion2);
   if (result == SQLITE_OK && from < 3) result = toVersion3(db);
   if (result == SQLITE_OK && from < 4) result = toVersion4(db);
-  static_assert(SqliteFightStore::kSchemaVersion == 4, "a new version is one more step above");
-  if (result == SQLITE_OK) result = execute(db, "PRAGMA user_version = 4");
+  if (result == SQLITE_OK && from < 5) result = execute(db, kToVersion5);
+  static_assert(SqliteFightStore::kSchemaVersion == 5, "a new version is one more step above");
+  if (result == SQLITE_OK) result = execute(db, "PRAGMA user_version = 5");
   return result;
 }
 
@@ -345,11 +362,33 @@ int everyRow(Statement& rows, Each each) {
   return result == SQLITE_DONE ? SQLITE_OK : result;
 }
 
+// Whether the highest id SQLite keeps as given for each table of AUTOINCREMENT (sqlite_sequence)
+// is at least every id there is: one lowered by hand would give a removed combatant's id again.
+int idsSpent(sqlite3* db) {
+  std::map<std::string, std::int64_t> spent;
+  Statement rows(db, "SELECT name, seq FROM sqlite_sequence");
+  int result = everyRow(rows, [&] {
+    const std::string table = rows.text(0);
+    return (table == "combatant" || table == "hit") && spent.emplace(table, rows.between(1, 0, INT64_MAX)).second;
+  });
+  if (result != SQLITE_OK) return result;
+  // One row, no compound SELECT: the module's SQLite is built without it.
+  Statement most(db, "SELECT (SELECT max(id) FROM combatant), (SELECT max(id) FROM hit)");
+  return everyRow(most, [&] {
+    bool within = true;
+    for (auto [column, table] : {std::pair{0, "combatant"}, std::pair{1, "hit"}}) {
+      const auto at = spent.find(table);
+      within = within && (most.null(column) || (at != spent.end() && at->second >= most.integer(column)));
+    }
+    return within;
+  });
+}
+
 // Every row of the file, whether or not this run reads it: each value in the range the program
-// writes, each text one it would write, no row of a hit or combatant that is not there, and each
-// kept count equal to the rows it counts. So that every mode refuses the same files, before
-// anything is written to them.
-int verified(sqlite3* db, bool keepsSums, bool keysNames) {
+// writes, each text one it would write, no row of a hit or combatant that is not there, each
+// kept count equal to the rows it counts, and (version 5 on) no id there is above the highest
+// given. So that every mode refuses the same files, before anything is written to them.
+int verified(sqlite3* db, bool keepsSums, bool keysNames, bool spendsIds) {
   int result = structureChecked(db);
   std::map<std::int64_t, Sums> kept;
   if (result == SQLITE_OK) {
@@ -417,7 +456,19 @@ int verified(sqlite3* db, bool keepsSums, bool keysNames) {
       result = kDamaged;
     }
   }
+  if (result == SQLITE_OK && spendsIds) result = idsSpent(db);
   return result;
+}
+
+// Whether combatant `id` is in the fight (`there`), read in the caller's transaction: the id of a
+// combatant a screen showed may be of one another terminal removed since, or emptied away with a
+// new fight.
+int present(sqlite3* db, std::int64_t id, bool& there) {
+  Statement row(db, "SELECT 1 FROM combatant WHERE id = ?1");
+  row.bind(1, id);
+  const int result = row.step();
+  there = result == SQLITE_ROW;
+  return result == SQLITE_ROW || result == SQLITE_DONE ? SQLITE_OK : result;
 }
 
 // Whether `path` names a file there is (ok), none (missing), one this user may not read, a name
@@ -568,7 +619,7 @@ StoreStatus checkedFightCopy(const std::string& path) {
   if (result == SQLITE_OK) result = identity(db, application, version, objects);
   const bool ours = application == SqliteFightStore::kApplicationId && version == SqliteFightStore::kSchemaVersion;
   if (result == SQLITE_OK && !ours) result = kDamaged;
-  if (result == SQLITE_OK) result = verified(db, true, true);
+  if (result == SQLITE_OK) result = verified(db, true, true, true);
   sqlite3_close(db);
   return result == SQLITE_OK ? StoreStatus::ok : StoreStatus::failed;
 }
@@ -656,7 +707,7 @@ StoreStatus SqliteFightStore::prepare(Access access) {
   if (!empty) {
     // One read transaction, so that the whole check is of one moment.
     result = retried([&] { return execute(db_, "BEGIN"); });
-    if (result == SQLITE_OK) result = verified(db_, keepsSums_, keysNames_);
+    if (result == SQLITE_OK) result = verified(db_, keepsSums_, keysNames_, version >= 5);
     execute(db_, "COMMIT");
     if (result != SQLITE_OK) return readFailure(result);
   }
@@ -844,6 +895,10 @@ StoreStatus SqliteFightStore::change(const Combatant& combatant) {
     rollback();
     return failure(result);
   }
+  if (sqlite3_changes(db_) == 0) {  // removed since it was picked: nobody to change
+    rollback();
+    return StoreStatus::gone;
+  }
   return commit();
 }
 
@@ -855,6 +910,12 @@ StoreStatus SqliteFightStore::save(const NewHit& hit, std::int64_t& number) {
     rollback();
     return failure(result);
   };
+  bool there = false;
+  if (const int result = present(db_, hit.combatant, there); result != SQLITE_OK) return failed(result);
+  if (!there) {  // removed, or emptied away with a new fight, while the hit was asked
+    rollback();
+    return StoreStatus::gone;
+  }
   Statement insert(db_,
                    "INSERT INTO hit(combatant, seed, sub_area, total_damage, reduced_damage, trauma, pain,"
                    " bleed_rate, knockback_kind, knockback_metres, record, abridged)"
@@ -903,8 +964,13 @@ StoreStatus SqliteFightStore::save(const NewHit& hit, std::int64_t& number) {
 StoreStatus SqliteFightStore::undoLast(std::int64_t combatant, std::optional<UndoneHit>& undone,
                                  std::optional<std::int64_t> onlyHit) {
   undone.reset();
-  if (empty_) return StoreStatus::ok;
+  if (empty_) return StoreStatus::gone;
   if (const StoreStatus begun = begin(); begun != StoreStatus::ok) return begun;
+  bool there = false;
+  if (const int result = present(db_, combatant, there); result != SQLITE_OK || !there) {
+    rollback();
+    return result != SQLITE_OK ? failure(result) : StoreStatus::gone;
+  }
   Statement last(db_,
                  "SELECT id, sub_area, total_damage, trauma, pain, bleed_rate FROM hit WHERE combatant = ?1"
                  " ORDER BY id DESC LIMIT 1");
@@ -964,15 +1030,22 @@ StoreStatus SqliteFightStore::undoLast(std::int64_t combatant, std::optional<Und
 
 StoreStatus SqliteFightStore::runningState(std::int64_t combatant, WoundsListed listed, RunningState& state) {
   state = {};
-  if (empty_) return StoreStatus::ok;
+  if (empty_) return StoreStatus::gone;
   // One read transaction, so that the state is of one moment even while others add hits.
   if (const int begun = execute(db_, "BEGIN"); begun != SQLITE_OK) return readFailure(begun);
   auto done = [&](int result) {
     execute(db_, "COMMIT");
     return result == SQLITE_OK || result == SQLITE_DONE ? StoreStatus::ok : readFailure(result);
   };
+  bool there = false;
+  int result = present(db_, combatant, there);
+  if (result != SQLITE_OK) return done(result);
+  if (!there) {
+    execute(db_, "COMMIT");
+    return StoreStatus::gone;
+  }
   Sums sums;
-  int result = sumsOf(db_, keepsSums_, combatant, sums);
+  result = sumsOf(db_, keepsSums_, combatant, sums);
   if (result != SQLITE_OK) return done(result);
   state.hits = sums.hits;
   state.tally = sums.tally;
@@ -1027,26 +1100,41 @@ StoreStatus SqliteFightStore::runningState(std::int64_t combatant, WoundsListed 
 
 StoreStatus SqliteFightStore::lastHit(std::int64_t combatant, std::optional<UndoneHit>& last) {
   last.reset();
+  if (empty_) return StoreStatus::gone;
+  // One read transaction: the combatant there, and its last hit, of one moment.
+  if (const int begun = execute(db_, "BEGIN"); begun != SQLITE_OK) return readFailure(begun);
+  auto done = [&](StoreStatus status) {
+    execute(db_, "COMMIT");
+    return status;
+  };
+  bool there = false;
+  if (const int result = present(db_, combatant, there); result != SQLITE_OK) return done(failure(result));
+  if (!there) return done(StoreStatus::gone);
   Statement row(db_,
                 "SELECT id, sub_area, total_damage, trauma, pain, bleed_rate FROM hit WHERE combatant = ?1"
                 " ORDER BY id DESC LIMIT 1");
   row.bind(1, combatant);
   const int result = row.step();
-  if (result == SQLITE_DONE) return StoreStatus::ok;
-  if (result != SQLITE_ROW) return failure(result);
+  if (result == SQLITE_DONE) return done(StoreStatus::ok);
+  if (result != SQLITE_ROW) return done(failure(result));
   UndoneHit hit{.hit = row.integer(0),
                 .subArea = SubArea(row.between(1, kLeastHitSubArea, kMostHitSubArea)),
                 .totalDamage = row.between(2, -kMostDamage, kMostDamage),
                 .tally = hitTallyAt(row, 3)};
-  if (row.damaged()) return StoreStatus::damaged;
+  if (row.damaged()) return done(StoreStatus::damaged);
   last = hit;
-  return StoreStatus::ok;
+  return done(StoreStatus::ok);
 }
 
 StoreStatus SqliteFightStore::remove(std::int64_t combatant) {
   // Deleted rows are overwritten, so the file keeps nothing of the combatant.
   if (const int result = execute(db_, "PRAGMA secure_delete = ON"); result != SQLITE_OK) return failure(result);
   if (const StoreStatus begun = begin(); begun != StoreStatus::ok) return begun;
+  bool there = false;
+  if (const int result = present(db_, combatant, there); result != SQLITE_OK || !there) {
+    rollback();
+    return result != SQLITE_OK ? failure(result) : StoreStatus::gone;
+  }
   for (const char* sql : {"DELETE FROM bone WHERE hit IN (SELECT id FROM hit WHERE combatant = ?1)",
                           "DELETE FROM severed WHERE hit IN (SELECT id FROM hit WHERE combatant = ?1)",
                           "DELETE FROM wound WHERE hit IN (SELECT id FROM hit WHERE combatant = ?1)",
@@ -1070,6 +1158,8 @@ StoreStatus SqliteFightStore::startAnew(std::string& keptAs) {
   // transaction that empties the fight, where no other terminal can change it. The copy and the
   // emptying cannot share that transaction (VACUUM INTO stands outside one): the fight is emptied
   // only where no other terminal changed it since the copy, else copied again.
+  // The hits' numbers start again; the combatants' ids go on, so that another terminal's hit on
+  // a combatant of the fight before is refused, never given to one of the new fight.
   for (int tries = 0; tries < 5; ++tries) {
     std::int64_t copied = 0;
     if (const int result = dataVersion(copied); result != SQLITE_OK) return failure(result);
@@ -1104,7 +1194,7 @@ StoreStatus SqliteFightStore::startAnew(std::string& keptAs) {
     }
     if (result == SQLITE_OK && naming != FightNaming::named) result = SQLITE_CANTOPEN;
     for (const char* sql : {"DELETE FROM bone", "DELETE FROM severed", "DELETE FROM wound", "DELETE FROM hit",
-                            "DELETE FROM combatant", "DELETE FROM sqlite_sequence"}) {
+                            "DELETE FROM combatant", "DELETE FROM sqlite_sequence WHERE name = 'hit'"}) {
       if (result == SQLITE_OK) result = execute(db_, sql);
     }
     StoreStatus status = result == SQLITE_OK ? commit() : failure(result);

@@ -23,7 +23,7 @@ class SqliteFightStore final : public FightStore {
  public:
   // The schema this program writes; files of an earlier version are brought up to it when opened
   // to write, and read as they are when opened to read.
-  static constexpr int kSchemaVersion = 4;
+  static constexpr int kSchemaVersion = 5;
   static constexpr std::int32_t kApplicationId = 0x536b6164;  // "Skad"
 
   // Every way of opening checks the whole file before anything writes to it, and refuses it
@@ -59,8 +59,8 @@ class SqliteFightStore final : public FightStore {
   StoreStatus remove(std::int64_t combatant) override;
   // Copies the fight whole under a name of its own, checks the copy and gives it the name
   // `keptAs` (or the next free one, which `keptAs` becomes), then empties this one for a new
-  // fight; the hits' numbers start again from 1. Where another terminal emptied it meanwhile,
-  // nothing is kept and `keptAs` is emptied.
+  // fight; the hits' numbers start again from 1, the combatants' ids go on. Where another
+  // terminal emptied it meanwhile, nothing is kept and `keptAs` is emptied.
   StoreStatus startAnew(std::string& keptAs) override;
 
  private:

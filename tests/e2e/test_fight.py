@@ -5,6 +5,7 @@ many terminals at once must not do to the file.
 
     python3 test_fight.py SKADA_EXECUTABLE
 """
+import copy
 import json
 import os
 import random
@@ -552,8 +553,9 @@ class StatusAndUndo(Folder):
 
 def earlier_version_file(path, version):
     """A fight as an earlier version of the program wrote it: version 1 the tables alone, version 2
-    with their indexes, version 3 with each combatant's sums beside it; none knows a name by its
-    key, and a hit's number can come again after an undo. Two combatants, three hits, a Trauma past
+    with their indexes, version 3 with each combatant's sums beside it, version 4 with each name's
+    key and hit numbers never given twice; before version 4 a hit's number can come again after an
+    undo, and in all of them a removed combatant's id can. Two combatants, three hits, a Trauma past
     64 bits on each of two hits of the first."""
     with closing(sqlite3.connect(path)) as db, db:
         db.executescript(
@@ -582,7 +584,7 @@ def earlier_version_file(path, version):
                 " knockback_metres);"
                 "CREATE INDEX bone_by_hit ON bone(hit); CREATE INDEX severed_by_hit ON severed(hit);"
                 "CREATE INDEX wound_by_hit ON wound(hit); PRAGMA user_version = 2;")
-        if version == 3:
+        if version >= 3:
             db.executescript(
                 "ALTER TABLE combatant ADD COLUMN hits INTEGER NOT NULL DEFAULT 0;"
                 "ALTER TABLE combatant ADD COLUMN trauma TEXT NOT NULL DEFAULT '0';"
@@ -595,6 +597,20 @@ def earlier_version_file(path, version):
                 " broken_bones = 2, severed_parts = 1, wound_lines = 2 WHERE id = 1;"
                 "UPDATE combatant SET hits = 1, trauma = '5', pain = '1', bleed_rate = '7', wound_lines = 1"
                 " WHERE id = 2; PRAGMA user_version = 3;")
+        if version == 4:
+            db.executescript(
+                "CREATE TABLE hit4(id INTEGER PRIMARY KEY AUTOINCREMENT, combatant INTEGER NOT NULL"
+                " REFERENCES combatant(id), seed INTEGER, sub_area INTEGER NOT NULL, total_damage INTEGER NOT NULL,"
+                " reduced_damage INTEGER NOT NULL, trauma TEXT NOT NULL, pain TEXT NOT NULL, bleed_rate TEXT NOT NULL,"
+                " knockback_kind INTEGER NOT NULL, knockback_metres INTEGER NOT NULL,"
+                " record TEXT NOT NULL, abridged INTEGER NOT NULL);"
+                "INSERT INTO hit4 SELECT * FROM hit; DROP TABLE hit; ALTER TABLE hit4 RENAME TO hit;"
+                "CREATE INDEX hit_by_combatant ON hit(combatant, id, trauma, pain, bleed_rate, knockback_kind,"
+                " knockback_metres);"
+                "ALTER TABLE combatant ADD COLUMN name_key TEXT NOT NULL DEFAULT '';"
+                "CREATE INDEX combatant_by_key ON combatant(name_key);"
+                "UPDATE combatant SET name_key = lower(name) WHERE id = 1;"
+                "UPDATE combatant SET name_key = 'äldre' WHERE id = 2; PRAGMA user_version = 4;")
 
 
 def assert_sums_kept(test, path):
@@ -709,7 +725,7 @@ class FilesItCannotUse(Folder):
                   "Nr Namn           Träffar               Trauma Smärta       takt    ben    delar\n"
                   " 1 Gammal               2 36893488147419103231     12          4      2        1\n"
                   " 2 Äldre                1                    5      1          7      0        0\n")
-        for version in (1, 2, 3):
+        for version in (1, 2, 3, 4):
             with self.subTest(version=version):
                 if os.path.exists(self.path):
                     os.remove(self.path)
@@ -723,7 +739,7 @@ class FilesItCannotUse(Folder):
                 self.assertEqual(opened.status, 0)
                 self.assertIn(listed + "\n0: Avsluta\n" + LIST_PROMPT, opened.text)
                 with closing(sqlite3.connect(self.path)) as db, db:
-                    self.assertEqual(db.execute("PRAGMA user_version").fetchone(), (4,))
+                    self.assertEqual(db.execute("PRAGMA user_version").fetchone(), (5,))
                     self.assertIn(("hit_by_combatant",), db.execute("SELECT name FROM sqlite_master WHERE type = 'index'"))
                 assert_sums_kept(self, self.path)
                 self.assertEqual(skada_run.run(EXE, [f"--fight={self.path}", "--status"]).text, gammal + aldre)
@@ -732,6 +748,27 @@ class FilesItCannotUse(Folder):
                 assert_sums_kept(self, self.path)
                 # Hit 4 undone, its number is not given again.
                 self.assertEqual([h[0] for h in stored_hits(self.path)], [1, 2, 3, 5])
+                # The old hits undone as they were saved, each combatant's last first: from the
+                # command line (a name of ASCII, which every system's command line passes as it
+                # is), and in the loop after a new hit on Äldre, hits 6, 5 and then the old 2.
+                undo = skada_run.run(EXE, [f"--fight={self.path}", "--undo", "gammal"])
+                self.assertEqual((undo.status, undo.err, undo.text),
+                                 (0, b"", "Ångrad: träff 3 mot Gammal, Vänster hand, total skada 40\n"
+                                          "  Trauma: 18446744073709551615  Smärta: 10  Blödningstakt: 1\n"))
+                done = self.fight(["2"] + HIT + ["2", "1"] * 3 + ["4"], "--seed", "4")
+                self.assertEqual((done.status, done.err), (0, b""))
+                self.assertEqual(re.findall(r"Ångrad: träff (\d+) mot Äldre", done.text), ["6", "5", "2"])
+                self.assertIn("Ångrad: träff 2 mot Äldre, Hals, total skada 20\n  Trauma: 5  Smärta: 1  Blödningstakt: 7\n"
+                              "\nÄldre: 0 träffar\n", done.text)
+                assert_sums_kept(self, self.path)
+                self.assertEqual(skada_run.run(EXE, [f"--fight={self.path}", "--status"]).text.split("\n")[:3:2],
+                                 ["Gammal: 1 träff", "  Brutet ben: Benpipa (Vänster hand, träff 1)"])
+                # Äldre removed: the one added next does not get Äldre's id.
+                done = self.fight(["1"] + HIT + ["5", "2", "1", "Ny", "10", "10", "2"] + HIT + ["4"], "--seed", "3")
+                self.assertEqual(done.status, 0, done.err)
+                with closing(sqlite3.connect(self.path)) as db, db:
+                    self.assertEqual(db.execute("SELECT id, name FROM combatant ORDER BY id").fetchall(),
+                                     [(1, "Gammal"), (3, "Ny")])
 
 
 def hits_input(name, hits, new=True):
@@ -786,6 +823,12 @@ class DamagedFiles(Folder):
         ("INSERT INTO hit SELECT 9, 7, seed, sub_area, total_damage, reduced_damage, trauma, pain, bleed_rate,"
          " knockback_kind, knockback_metres, record, abridged FROM hit WHERE id = 1", EVERY),  # of nobody
         ("ALTER TABLE wound DROP COLUMN count", EVERY),
+        # The highest id given, lowered or lost: a removed combatant's id, or an undone hit's
+        # number, would be given again.
+        ("UPDATE sqlite_sequence SET seq = 0 WHERE name = 'combatant'", EVERY),
+        ("DELETE FROM sqlite_sequence WHERE name = 'combatant'", EVERY),
+        ("UPDATE sqlite_sequence SET seq = 1 WHERE name = 'hit'", EVERY),
+        ("UPDATE sqlite_sequence SET seq = 'mycket' WHERE name = 'combatant'", EVERY),
         # A file in the rollback journal: refused before it is switched to WAL.
         ("PRAGMA journal_mode = DELETE; UPDATE combatant SET absorb3 = -5", EVERY),
     ]
@@ -955,6 +998,151 @@ class LooksAndFilesMadeWhole(Folder):
             self.assertEqual(skada_run.run(EXE, [f"--fight={self.path}", *args]).status, 0)
             self.assertEqual(os.listdir(self.folder), ["strid.sqlite"])
             self.assertEqual(contents(self.path), before)
+
+
+NOT_IN_THE_FIGHT = "{0} är inte längre med i striden: en annan terminal tog bort {0} eller började en ny strid."
+
+
+class AnotherTerminalMeanwhile(Folder):
+    """Another terminal removes the combatant this one has on its screen, or begins a new fight,
+    before the last answer: nothing is done to anybody, the list of who is struck says why, and
+    the file stays a fight every run reads. Cilla (added first) and Ann have a hit each."""
+
+    def setUp(self):
+        super().setUp()
+        self.begin()
+
+    def begin(self):
+        self.cilla, self.ann, self.bjorn = Combatant("Cilla", 10, 10), Combatant("Ann", 11, 9), \
+            Combatant("Björn", 12, 8)
+        self.seeds = iter(range(41, 60))
+        done = self.fight(new_combatant(self.cilla)[0] + HIT + ["1"] + new_combatant(self.ann)[0] + HIT + ["4"],
+                          "--seed", "21")
+        self.assertEqual((done.status, done.err), (0, b""))
+        (_, _, first), (_, _, second) = stored_hits(self.path)
+        hit_screens(self.cilla, 40, 1, first)
+        hit_screens(self.ann, 40, 2, second)
+
+    def another_terminal(self, answers, number, c=None):
+        """A whole run on a pipe that strikes `c` (Cilla, by her number) as hit `number`, then
+        answers `answers` at what next."""
+        c = c or self.cilla
+        seed = next(self.seeds)
+        chosen = ["1"] if c is self.cilla else new_combatant(c)[0]
+        done = self.fight(chosen + HIT + answers, "--seed", str(seed))
+        self.assertEqual((done.status, done.err), (0, b""))
+        hit_screens(c, 40, number, seed)
+        return done.text
+
+    def remove_ann(self, number):
+        """Another terminal strikes Cilla as hit `number`, then removes Ann (the second in its table)."""
+        out = self.another_terminal(["5", "2", "1", "0"], number)
+        self.assertIn("0: Avsluta\nAnn är borttagen ur striden.\n" + LIST_PROMPT, out)
+
+    def on_the_terminal(self, typed, seed=31):
+        """This terminal's run: `typed` answers (strings) and Awaits; its screens."""
+        answers = [a if isinstance(a, skada_run.Await) else a + "\n" for a in typed]
+        status, output, stderr = skada_run.run_on_terminal(EXE, [f"--fight={self.path}", "--seed", str(seed)],
+                                                           answers)
+        self.assertEqual((status, stderr), (0, b""))
+        return output.decode().split(CLEAR_SEQUENCE)
+
+    def unsaved_hit_on_ann(self, seed):
+        """The screens of a hit on Ann on `seed` up to its report, which no note of a save follows."""
+        screens = hit_screens(copy.deepcopy(self.ann), 40, 0, seed)
+        screens[-1] = screens[-1][:screens[-1].index("\nTräffen är sparad som träff")]
+        return screens
+
+    def after(self, not_done, fighters):
+        return list_screen(self.path, fighters, fold(NOT_IN_THE_FIGHT.format("Ann") + " " + not_done)) + \
+            f"Striden är sparad i {self.path}.\n"
+
+    def assert_a_sound_fight(self, *fighters):
+        """Every run reads the file: the state of each combatant as its own hits left it, an undo."""
+        status = skada_run.run(EXE, [f"--fight={self.path}", "--status"])
+        self.assertEqual((status.status, status.err.decode(), status.text),
+                         (0, "", "".join(running_state(c) for c in fighters) or "Inga stridande än.\n"))
+        assert_sums_kept(self, self.path)
+        if fighters:
+            c = fighters[-1]
+            undone = skada_run.run(EXE, [f"--fight={self.path}", "--undo", c.name])
+            self.assertEqual((undone.status, undone.err, undone.text),
+                             (0, b"", hit_lines("Ångrad:", c, c.hits.pop(), "")))
+
+    def test_a_hit_on_a_combatant_removed_meanwhile_is_not_saved(self):
+        before = list_screen(self.path, [self.cilla, self.ann])
+        screens = self.on_the_terminal(["2", *HIT[:-1], skada_run.Await(skada_run.QUICK_MENU, lambda: self.remove_ann(3)),
+                                        HIT[-1], "0"])
+        self.assertEqual(screens, ["", before] + self.unsaved_hit_on_ann(31) +
+                         [self.after("Träffen sparades inte.", [self.cilla])])
+        self.assertEqual([(n, name) for n, name, _ in stored_hits(self.path)], [(1, "Cilla"), (3, "Cilla")])
+        self.assert_a_sound_fight(self.cilla)
+
+    def test_a_hit_during_a_new_fight_in_another_terminal_is_not_saved(self):
+        before = list_screen(self.path, [self.cilla, self.ann])
+        began = []
+
+        def new_fight():
+            done = self.fight(["0"], "--new-fight")
+            self.assertEqual((done.status, done.err), (0, b""))
+            began.append(done.text)
+
+        screens = self.on_the_terminal(["2", *HIT[:-1], skada_run.Await(skada_run.QUICK_MENU, new_fight), HIT[-1], "0"])
+        self.assertIn("En ny strid börjar.", began[0])
+        self.assertEqual(screens, ["", before] + self.unsaved_hit_on_ann(31) + [self.after("Träffen sparades inte.", [])])
+        kept, = [os.path.join(self.folder, f) for f in os.listdir(self.folder) if f.startswith("strid-")]
+        old = skada_run.run(EXE, [f"--fight={kept}", "--status"])
+        self.assertEqual((old.status, old.text), (0, running_state(self.cilla) + running_state(self.ann)))
+        self.assert_a_sound_fight()
+        # The new fight's first combatant has an id of its own, never one of the fight before;
+        # its hits are numbered from 1 again.
+        ann = Combatant("Ann", 11, 9)
+        self.another_terminal(["4"], 1, ann)
+        with closing(sqlite3.connect(self.path)) as db, db:
+            self.assertEqual(db.execute("SELECT id, name FROM combatant").fetchall(), [(3, "Ann")])
+        self.assert_a_sound_fight(ann)
+
+    def test_a_hit_on_a_combatant_removed_is_not_given_to_one_added_since(self):
+        before = list_screen(self.path, [self.cilla, self.ann])
+
+        def remove_ann_then_add_bjorn():
+            self.remove_ann(3)
+            self.another_terminal(["4"], 4, self.bjorn)
+
+        screens = self.on_the_terminal(["2", *HIT[:-1], skada_run.Await(skada_run.QUICK_MENU, remove_ann_then_add_bjorn),
+                                        HIT[-1], "0"])
+        self.assertEqual(screens, ["", before] + self.unsaved_hit_on_ann(31) +
+                         [self.after("Träffen sparades inte.", [self.cilla, self.bjorn])])
+        with closing(sqlite3.connect(self.path)) as db, db:
+            self.assertEqual(db.execute("SELECT id, name FROM combatant ORDER BY id").fetchall(),
+                             [(1, "Cilla"), (3, "Björn")])
+        self.assertEqual([(n, name) for n, name, _ in stored_hits(self.path)],
+                         [(1, "Cilla"), (3, "Cilla"), (4, "Björn")])
+        self.assert_a_sound_fight(self.cilla, self.bjorn)
+
+    def test_an_undo_a_change_or_a_removal_of_a_combatant_removed_meanwhile_does_nothing(self):
+        last_absorption = "Absorbering på Höger ben (nu inget, -1 = inget sparat): "
+        # At what next after a hit on Ann (saved as hit 3): what this terminal answers, the text
+        # at which it waits for the other to remove Ann, its last answer, and what the list says
+        # was not done.
+        cases = [
+            ("the undo's question", ["2"], "1: Ja, ångra den\n", "1", "Ingenting ångrades."),
+            ("what next, then the undo", [], what_next("Ann"), "2", "Ingenting ångrades."),
+            ("the change's last value", ["3", "2", "", ""] + [""] * 6, last_absorption, "", "Ingen ändrades."),
+            ("the removal's question", ["5", "2"], "1: Ja, ta bort\n", "1", "Ingen togs bort."),
+        ]
+        for number, (moment, answers, waits_at, last, not_done) in enumerate(cases):
+            with self.subTest(moment=moment):
+                if number:
+                    self.path = os.path.join(self.folder, f"strid{number}.sqlite")
+                    self.begin()
+                ann = copy.deepcopy(self.ann)
+                expected = ["", list_screen(self.path, [self.cilla, ann])] + hit_screens(ann, 40, 3, 31)
+                screens = self.on_the_terminal(["2", *HIT, *answers, skada_run.Await(waits_at, lambda: self.remove_ann(4)),
+                                                last, "0"])
+                self.assertEqual(screens[:len(expected)], expected)
+                self.assertEqual(screens[-1], self.after(not_done, [self.cilla]))
+                self.assert_a_sound_fight(self.cilla)
 
 
 class ManyTerminals(Folder):

@@ -247,6 +247,76 @@ TEST(FightRules, ARemovedCombatantLeavesNothingAndOthersAsTheyWere) {
   EXPECT_TRUE(stateOf(store, again).wounds.empty());
 }
 
+TEST(FightRules, ACombatantsIdIsNeverGivenAgainNotEvenInANewFight) {
+  MemoryFightStore store;
+  const Combatant bo = added(store, "Bo");
+  const Combatant ylva = added(store, "Ylva");
+  ASSERT_EQ(store.remove(ylva.id), StoreStatus::ok);
+  const Combatant sten = added(store, "Sten");  // the last added removed: its id is spent all the same
+  EXPECT_NE(sten.id, ylva.id);
+  std::string keptAs = "strid-1.sqlite";
+  ASSERT_EQ(store.startAnew(keptAs), StoreStatus::ok);
+  const Combatant again = added(store, "Bo");  // in the new fight, the same name
+  for (const Combatant& before : {bo, ylva, sten}) EXPECT_NE(again.id, before.id) << before.name;
+}
+
+// What another terminal's screen still names after a removal or a new fight is nobody: every
+// change of it is refused and changes nothing, every look at it says so.
+TEST(FightRules, WhatTakesACombatantNoLongerInTheFightDoesNothing) {
+  struct Case {
+    const char* meanwhile;
+    void (*done)(MemoryFightStore& store, const Combatant& bo);
+  };
+  const Case cases[] = {
+      {"removed", [](MemoryFightStore& store, const Combatant& bo) { ASSERT_EQ(store.remove(bo.id), StoreStatus::ok); }},
+      {"a new fight", [](MemoryFightStore& store, const Combatant&) {
+         std::string keptAs = "strid-1.sqlite";
+         ASSERT_EQ(store.startAnew(keptAs), StoreStatus::ok);
+       }},
+      {"a new fight and a newcomer", [](MemoryFightStore& store, const Combatant&) {
+         std::string keptAs = "strid-1.sqlite";
+         ASSERT_EQ(store.startAnew(keptAs), StoreStatus::ok);
+         saved(store, hitOn(added(store, "Ylva"), {3, 3, 3}));
+       }},
+      {"never added", [](MemoryFightStore&, const Combatant&) {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.meanwhile);
+    MemoryFightStore store;
+    Combatant bo = added(store, "Bo");
+    saved(store, hitOn(bo, {5, 5, 5}));
+    if (std::string(c.meanwhile) == "never added") bo.id += 7;
+    c.done(store, bo);
+    std::vector<CombatantSummary> before;
+    ASSERT_EQ(store.combatants(before), StoreStatus::ok);
+
+    std::int64_t number = 0;
+    EXPECT_EQ(store.save(hitOn(bo, {1, 1, 1}), number), StoreStatus::gone);
+    std::optional<UndoneHit> undone;
+    EXPECT_EQ(store.undoLast(bo.id, undone), StoreStatus::gone);
+    EXPECT_EQ(store.undoLast(bo.id, undone, 1), StoreStatus::gone);
+    EXPECT_FALSE(undone);
+    std::optional<UndoneHit> last;
+    EXPECT_EQ(store.lastHit(bo.id, last), StoreStatus::gone);
+    EXPECT_FALSE(last);
+    RunningState state;
+    EXPECT_EQ(store.runningState(bo.id, WoundsListed::ofEveryHit, state), StoreStatus::gone);
+    Combatant changed = bo;
+    changed.strength = 1;
+    EXPECT_EQ(store.change(changed), StoreStatus::gone);
+    EXPECT_EQ(store.remove(bo.id), StoreStatus::gone);
+
+    std::vector<CombatantSummary> after;
+    ASSERT_EQ(store.combatants(after), StoreStatus::ok);
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < after.size(); ++i) {
+      EXPECT_EQ(after[i].combatant.name, before[i].combatant.name);
+      EXPECT_EQ(after[i].combatant.strength, before[i].combatant.strength);
+      EXPECT_EQ(after[i].hits, before[i].hits);
+    }
+  }
+}
+
 TEST(FightRules, AfterAHitOnlyItsWoundTextsAreListedAndTheRestCounted) {
   MemoryFightStore store;
   const Combatant bo = added(store, "Bo");
@@ -269,13 +339,12 @@ TEST(FightRules, AfterAHitOnlyItsWoundTextsAreListedAndTheRestCounted) {
 TEST(FightRules, OnlyWhatAReaderTakesBackIsKept) {
   MemoryFightStore store;
   const Combatant bo = added(store, "Bo");
-  std::vector<NewHit> refused(6, hitOn(bo, {1, 1, 1}));
+  std::vector<NewHit> refused(5, hitOn(bo, {1, 1, 1}));
   refused[0].wounds = {{"Två\nrader", 1}};
   refused[1].bones = {{12, ""}};
   refused[2].tally.trauma = kMostHitTally + 1;
   refused[3].severed = {27};  // no sub-area of the body
   refused[4].knockbackKind = 3;
-  refused[5].combatant = bo.id + 1;  // nobody
   for (const NewHit& hit : refused) {
     std::int64_t number = 0;
     EXPECT_EQ(store.save(hit, number), StoreStatus::failed);

@@ -82,6 +82,7 @@ TEST(FightScreens, EveryLineOfEveryScreenKeepsWithinEightyColumns) {
           hitLines("Ångrad:", name, hit, ""),
           defenderLine(summary.combatant),
           whatNextMenu(name),
+          noLongerInTheFight(name, "Träffen sparades inte."),
       };
       for (const std::string& screen : screens) {
         for (const std::string& line : lines(screen)) {

@@ -6,7 +6,7 @@
 
 // The module's store statuses, as a refusal names them.
 const kStoreStatus = ['ok', 'notAFight', 'newerVersion', 'cannotWrite', 'failed', 'damaged', 'missing', 'linked', 'replaced',
-  'forbidden', 'nameTooLong'];
+  'forbidden', 'nameTooLong', 'gone'];
 const kRefused = 20;
 const kRollsEnded = 21;
 const kAnswersLeft = 22;

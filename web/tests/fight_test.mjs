@@ -204,6 +204,27 @@ test('own dice: each roll awaited, the hit keeping no seed, the state the consol
   assert.equal(fight.status({ json: true }), nativeStatus(console).toString('utf8'));
 });
 
+// A combatant removed while a hit on it waits for a roll: the hit is not saved on anybody, and the
+// file stays one the console reads.
+test('a hit on a combatant removed while it waits for a roll is refused, saving nothing', async () => {
+  const fight = await skada.openFight({ seed: 0 });
+  const { id } = fight.add({ name: 'Orm', ...kCombatants.Orm });
+  const answers = { damageType: 2, location: 5, subArea: 12, armour: 2, damage: 20, aimPoints: 1, quickAttack: 1 };
+  let removed = '';
+  const hit = fight.strike(id, answers, {
+    askRoll: ({ lowest }) => {
+      if (!removed) removed = fight.remove(id);
+      return lowest;
+    },
+  });
+  await assert.rejects(hit, RangeError);
+  assert.equal(removed, 'Orm är borttagen ur striden.\n');
+  assert.deepEqual(fight.combatants(), []);
+  const file = inFolder('borttagen.skada');
+  fs.writeFileSync(file, fight.export());
+  assert.equal(nativeStatus(file, false).toString('utf8'), 'Inga stridande än.\n');
+});
+
 // Files the fight will not take: each refused with what `skada --fight=FILE` says of it (an empty
 // file, a new fight to the console, is no fight to import), and nothing changed.
 function sqlite(file, sql) {
