@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "console/columns.hpp"
+#include "console/escaped_controls.hpp"
 #include "dialogue/fight_questions.hpp"
 #include "listeners/fight_hit.hpp"
 #include "listeners/fight_list_view.hpp"
@@ -57,7 +58,7 @@ FightLoop::Step FightLoop::chooseCombatant(std::optional<Combatant>& struck, std
     if (const Step step = combatants(list); step != Step::on) return step;
     std::string line;
     if (!askWhoIsStruck(dialogue_,
-                        foldToColumns("Strid i " + path_ + "\n") + combatantTable(list) + "\n0: Avsluta\n" + notice +
+                        foldToColumns("Strid i " + escapedControls(path_) + "\n") + combatantTable(list) + "\n0: Avsluta\n" + notice +
                             std::string(kListPrompt),
                         line)) {
       return endedWhile({});
@@ -147,15 +148,17 @@ FightLoop::Step FightLoop::startAnew(std::string& notice) {
     return Step::on;
   }
   const std::string kept = keptCopyPath(path_);
+  const std::string shownKept = escapedControls(kept);
   bool confirmed = false;
-  if (const Step step = confirm(foldToColumns("Börja en ny strid i " + path_ + "? Den här striden sparas då som " +
-                                              kept + ", och skada --fight=" + kept + " --status visar den.\n"),
+  if (const Step step = confirm(foldToColumns("Börja en ny strid i " + escapedControls(path_) +
+                                              "? Den här striden sparas då som " + shownKept + ", och skada --fight=" +
+                                              shownKept + " --status visar den.\n"),
                                 "Ja, börja en ny strid", confirmed, "ingen ny strid började");
       step != Step::on || !confirmed) {
     notice = "Striden fortsätter.\n";
     return step;
   }
-  notice = foldToColumns("En ny strid börjar. Den förra är sparad som " + kept + ".\n");
+  notice = foldToColumns("En ny strid börjar. Den förra är sparad som " + shownKept + ".\n");
   return stored(store_.startAnew(kept));
 }
 
