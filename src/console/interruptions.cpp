@@ -24,6 +24,7 @@ namespace {
 volatile std::sig_atomic_t caught = 0;
 bool catching = false;
 sigset_t maskBefore;  // the signal mask as the program found it, which the wait lets in
+sigset_t held;        // the signals caught, held back outside the wait
 
 constexpr int kCaught[] = {SIGINT, SIGTERM};
 
@@ -35,7 +36,6 @@ extern "C" void noteInterruption(int signal) { caught = signal; }
 void catchInterruptions() {
   if (catching) return;
   catching = true;
-  sigset_t held;
   sigemptyset(&held);
   for (int signal : kCaught) sigaddset(&held, signal);
   sigprocmask(SIG_BLOCK, &held, &maskBefore);
@@ -62,6 +62,10 @@ bool waitForInput(int descriptor) {
     // The signals are let in only inside the wait, atomically: one sent just before it is not
     // missed, and none arrives while a save is under way.
     const int ready = pselect(descriptor + 1, &readable, nullptr, nullptr, nullptr, &maskBefore);
+    // A signal sent as the input came (the last answer and SIGTERM at once) stays held when the
+    // wait ends with the input: it is let in here, before that input is read.
+    sigprocmask(SIG_SETMASK, &maskBefore, nullptr);
+    sigprocmask(SIG_BLOCK, &held, nullptr);
     if (ready > 0 || (ready < 0 && errno != EINTR)) return caught == 0;  // the read tells a fault
   }
 }
