@@ -10,7 +10,6 @@ its file closed.
 import errno
 import os
 import re
-import resource
 import select
 import shutil
 import signal
@@ -130,7 +129,8 @@ class PathsWithControlBytes(Folder):
         self.assertEqual(screens[-2], fold(f"Börja en ny strid i {SHOWN}? Den här striden sparas då som {shown_kept}, "
                                            f"och skada --fight={shown_kept} --status visar den.") +
                          "1: Ja, börja en ny strid\n2: Nej\n")
-        self.assertEqual(screens[-1], empty_list(SHOWN, fold(f"En ny strid börjar. Den förra är sparad som {shown_kept}.")) +
+        self.assertEqual(screens[-1],
+                         empty_list(SHOWN, fold(f"En ny strid börjar. Den förra är sparad som {shown_kept}.")) +
                          f"Striden är sparad i {SHOWN}.\n")
 
         # The new fight from the command line names the copy kept the same way, on a pipe too.
@@ -141,7 +141,8 @@ class PathsWithControlBytes(Folder):
         self.assertEqual((status, err), (0, ""))
         newest, = set(self.files()) - set(before)
         shown_newest = SHOWN_STEM + newest[len(STEM):-len(b".sqlite")].decode() + ".sqlite"
-        self.assertEqual(out.decode(), empty_list(SHOWN, fold(f"En ny strid börjar. Den förra är sparad som {shown_newest}.")) +
+        self.assertEqual(out.decode(),
+                         empty_list(SHOWN, fold(f"En ny strid börjar. Den förra är sparad som {shown_newest}.")) +
                          f"Striden är sparad i {SHOWN}.\n")
 
     def on_terminal(self, args, answers):
@@ -216,7 +217,9 @@ class PathsWithControlBytes(Folder):
 
 
 def peak_memory_of(child):
-    """Waits for `child`; its status and its largest resident set in KiB, as wait4 tells it."""
+    """Waits for `child`; its status and its largest resident set in KiB, as wait4 tells it. The
+    figure counts this Python's own as it stood when the child started (some 14 MiB): the limits
+    below leave room for it and for a sanitizer, far under a line held whole."""
     _, status, usage = os.wait4(child.pid, 0)
     child.returncode = os.waitstatus_to_exitcode(status)
     return child.returncode, usage.ru_maxrss
@@ -239,14 +242,13 @@ class AHugeLine(Folder):
     LINE_MIB = 320
 
     def test_a_huge_line_at_the_name_question_gets_the_notice_and_the_fight_goes_on(self):
-        # 320 MiB of a name on a pipe, under an address space of 128 MiB where the build allows a
-        # limit (a static executable: no sanitizer), then Anna and her hit.
-        def limited():
-            if is_static(EXE):
-                resource.setrlimit(resource.RLIMIT_AS, (128 << 20, 128 << 20))
+        # 320 MiB of a name on a pipe, under `ulimit -v` of 128 MiB where the build allows a limit
+        # (a static executable: no sanitizer's shadow memory), then Anna and her hit.
+        command = [EXE, "--fight=strid.sqlite", "--seed=7"]
+        if is_static(EXE):
+            command = ["/bin/sh", "-c", 'ulimit -v 131072 && exec "$0" "$@"', *command]
         with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
-            child = subprocess.Popen([EXE, "--fight=strid.sqlite", "--seed=7"], stdin=subprocess.PIPE, stdout=out,
-                                     stderr=err, cwd=self.folder, preexec_fn=limited)
+            child = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=out, stderr=err, cwd=self.folder)
             try:
                 chunk = b"Ymer" * (1 << 18)  # 1 MiB
                 for _ in range(self.LINE_MIB):
