@@ -57,10 +57,9 @@ FightLoop::Step FightLoop::chooseCombatant(std::optional<Combatant>& struck, std
     std::vector<CombatantSummary> list;
     if (const Step step = combatants(list); step != Step::on) return step;
     std::string line;
-    if (!askWhoIsStruck(dialogue_,
-                        foldToColumns("Strid i " + escapedControls(path_) + "\n") + combatantTable(list) + "\n0: Avsluta\n" + notice +
-                            std::string(kListPrompt),
-                        line)) {
+    const std::string screen = foldToColumns("Strid i " + escapedControls(path_) + "\n") + combatantTable(list) +
+                               "\n0: Avsluta\n" + notice + std::string(kListPrompt);
+    if (!askWhoIsStruck(dialogue_, screen, line)) {
       return endedWhile({});
     }
     if (const std::optional<std::size_t> number = listNumber(line)) {
@@ -151,8 +150,8 @@ FightLoop::Step FightLoop::startAnew(std::string& notice) {
   const std::string shownKept = escapedControls(kept);
   bool confirmed = false;
   if (const Step step = confirm(foldToColumns("Börja en ny strid i " + escapedControls(path_) +
-                                              "? Den här striden sparas då som " + shownKept + ", och skada --fight=" +
-                                              shownKept + " --status visar den.\n"),
+                                              "? Den här striden sparas då som " + shownKept +
+                                              ", och skada --fight=" + shownKept + " --status visar den.\n"),
                                 "Ja, börja en ny strid", confirmed, "ingen ny strid började");
       step != Step::on || !confirmed) {
     notice = "Striden fortsätter.\n";
