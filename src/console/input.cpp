@@ -107,9 +107,14 @@ void Input::discardLine() {
   }
 }
 
-bool Input::readLine(std::string& line) {
-  line.clear();
-  auto blank = [](int c) { return c == ' ' || c == '\t' || c == '\r'; };
+namespace {
+
+// The blanks around a line's text, which are not of it.
+bool blank(int c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+}  // namespace
+
+int Input::lineStart() {
   int c = peek();
   if (!atLineStart()) {  // the rest of a line an answer was read from
     while (blank(c)) {
@@ -121,19 +126,63 @@ bool Input::readLine(std::string& line) {
       c = peek();
     }
   }
+  return c;
+}
+
+bool Input::readLine(std::string& line, std::size_t longest) {
+  line.clear();
+  int c = lineStart();
   if (c == -1) return false;
   while (c == ' ' || c == '\t') {
     advance();
     c = peek();
   }
-  while (c != -1 && c != '\n') {
+  // Blanks are held back until a byte of text follows them, for those at the end are dropped;
+  // past the longest line no more of them are held.
+  std::string blanks;
+  bool tooLong = false;
+  for (; c != -1 && c != '\n'; advance(), c = peek()) {
+    if (tooLong) continue;
+    if (blank(c)) {
+      if (line.size() + blanks.size() <= longest) blanks.push_back(char(c));
+      continue;
+    }
+    line += blanks;
+    blanks.clear();
     line.push_back(char(c));
+    if (line.size() > longest) {
+      line.resize(longest + 1);
+      tooLong = true;
+    }
+  }
+  if (c == '\n') advance();
+  return true;
+}
+
+LineNumber Input::readNumberLine(std::int64_t& value) {
+  int c = lineStart();
+  if (c == -1) return LineNumber::endOfInput;
+  // A vertical tab or form feed is white space before a number but no blank around a line: a
+  // line of nothing else is not empty.
+  bool spaceOfText = false;
+  while (blank(c) || c == '\v' || c == '\f') {
+    spaceOfText = spaceOfText || !blank(c);
     advance();
     c = peek();
   }
-  if (c == '\n') advance();
-  while (!line.empty() && blank(static_cast<unsigned char>(line.back()))) line.pop_back();
-  return true;
+  if (c == -1 || c == '\n') {
+    if (c == '\n') advance();
+    return spaceOfText ? LineNumber::notANumber : LineNumber::empty;
+  }
+  if (readNumber(value) == ReadResult::number) {
+    for (c = peek(); blank(c); c = peek()) advance();
+    if (c == -1 || c == '\n') {
+      if (c == '\n') advance();
+      return LineNumber::number;
+    }
+  }
+  discardLine();
+  return LineNumber::notANumber;
 }
 
 }  // namespace skada

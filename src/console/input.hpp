@@ -18,6 +18,11 @@ class ByteSource {
   virtual ~ByteSource() = default;
   // Fills at most `capacity` bytes; returns 0 only at the end of input.
   virtual std::size_t read(char* buffer, std::size_t capacity) = 0;
+  // From now on Ctrl-C and SIGTERM end this input, where it is the real console's; elsewhere
+  // nothing.
+  virtual void catchInterruptions() {}
+  // The signal that ended this input (SIGINT or SIGTERM), or 0 where it was not ended so.
+  virtual int interruption() const { return 0; }
 };
 
 class StringSource final : public ByteSource {
@@ -30,6 +35,8 @@ class StringSource final : public ByteSource {
 };
 
 enum class ReadResult { number, notANumber, endOfInput };
+// A line that should hold one number: an empty line, that number, anything else, or no line.
+enum class LineNumber { empty, number, notANumber, endOfInput };
 
 class Input {
  public:
@@ -47,12 +54,22 @@ class Input {
   // Reads one line of text as typed, an empty one too, without the blanks around it and its line
   // break (and a carriage return before it). Where an answer was read from the line before, what
   // is left of that line is the line, unless it is blank. False at the end of input.
-  bool readLine(std::string& line);
+  // At most `longest` bytes are kept: a longer line comes back as its first longest + 1 bytes,
+  // which tell that it is too long, and the rest of it is read and dropped, so that a line of any
+  // length takes no more memory than that.
+  bool readLine(std::string& line, std::size_t longest);
+  // Reads one line as readLine does and the line's one whole number as readNumber does (64 bits),
+  // blanks around it allowed; a line with anything else is `notANumber`, and is read whole. It
+  // keeps nothing of the line, so a line of any length takes no memory.
+  LineNumber readNumberLine(std::int64_t& value);
 
  private:
   // Reads an answer of magnitude below `limit`, or of exactly `limit` when negative.
   ReadResult readInRange(std::int64_t& value, std::uint64_t limit);
   int peek();  // the next byte (0 to 255), or -1 at the end of input
+  // The first byte of the next line (or -1), past what is left blank of a line an answer was
+  // read from.
+  int lineStart();
   void advance() { ++next_; }
   // Whether the bytes read so far end a line (or none were read).
   bool atLineStart() const { return (next_ > 0 ? buffer_[next_ - 1] : lastOfBefore_) == '\n'; }

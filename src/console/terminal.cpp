@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include "console/interruptions.hpp"
+
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
@@ -109,11 +111,16 @@ ConsoleSession::~ConsoleSession() {
 
 std::size_t StandardInput::read(char* buffer, std::size_t capacity) {
   for (;;) {
+    if (!waitForInput(0)) return 0;  // Ctrl-C or SIGTERM: no more answers
     auto got = readSome(0, buffer, capacity);
     if (got < 0 && errno == EINTR) continue;
     return got > 0 ? static_cast<std::size_t>(got) : 0;  // an unreadable input counts as ended
   }
 }
+
+void StandardInput::catchInterruptions() { skada::catchInterruptions(); }
+
+int StandardInput::interruption() const { return caughtInterruption(); }
 
 void StandardOutput::write(const char* bytes, std::size_t size) { writeAll(1, bytes, size); }
 

@@ -34,6 +34,8 @@ class ConsoleSession {
 class StandardInput final : public ByteSource {
  public:
   std::size_t read(char* buffer, std::size_t capacity) override;
+  void catchInterruptions() override;
+  int interruption() const override;
 };
 
 class StandardOutput final : public ByteSink {

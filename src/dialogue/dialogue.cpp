@@ -1,7 +1,5 @@
 #include "dialogue/dialogue.hpp"
 
-#include <string>
-
 namespace skada {
 
 template <typename Int>
@@ -53,18 +51,17 @@ bool Dialogue::askKeeping(std::string_view prompt, std::int64_t lowest, std::int
   for (;;) {
     console_.out.text(prompt);
     console_.out.flush();
-    std::string line;
-    if (!console_.in.readLine(line)) return false;
-    if (line.empty()) return true;
-    // The number read as every answer is, from the line alone.
-    StringSource typed(line);
-    Input number(typed);
     std::int64_t read = 0;
-    std::string rest;
-    if (number.readNumber(read) == ReadResult::number && !number.readLine(rest) && read >= lowest &&
-        read <= highest) {
-      answer = read;
-      return true;
+    switch (console_.in.readNumberLine(read)) {
+      case LineNumber::endOfInput: return false;
+      case LineNumber::empty: return true;
+      case LineNumber::number:
+        if (read >= lowest && read <= highest) {
+          answer = read;
+          return true;
+        }
+        break;
+      case LineNumber::notANumber: break;
     }
     console_.out.text(kNumberOrKeepNotice);
   }

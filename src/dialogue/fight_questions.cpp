@@ -14,11 +14,12 @@ bool askWhoIsStruck(Dialogue& dialogue, const std::string& screen, std::string& 
   console.clearScreen();
   console.out.text(screen);
   console.out.flush();
-  return console.in.readLine(line);
+  return console.in.readLine(line, kLongestName);
 }
 
 std::optional<std::size_t> listNumber(const std::string& line) {
   std::size_t number = 0;
+  if (line.size() > kLongestName) return std::nullopt;  // a line cut short is no number of the list
   const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), number);
   if (error == std::errc() && end == line.data() + line.size() && !line.empty()) return number;
   return std::nullopt;

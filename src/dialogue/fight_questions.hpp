@@ -17,7 +17,7 @@ namespace skada {
 // Each false when the input ends before the last answer.
 
 // `screen` (the list of combatants, ending in the question) on a cleared screen, and the line the
-// game master types.
+// game master types: at most a name's longest and one byte more, the rest of a longer line dropped.
 bool askWhoIsStruck(Dialogue& dialogue, const std::string& screen, std::string& line);
 // The number of the list a typed line picks: a whole number alone, from 0 (the end) on.
 std::optional<std::size_t> listNumber(const std::string& line);

@@ -1,8 +1,11 @@
 #include "listeners/store_refusals.hpp"
 
+#include "console/escaped_controls.hpp"
+
 namespace skada {
 
-std::string storeRefusal(const std::string& path, StoreStatus status) {
+std::string storeRefusal(const std::string& file, StoreStatus status) {
+  const std::string path = escapedControls(file);
   switch (status) {
     case StoreStatus::notAFight:
       return "skada: " + path + " är ingen strid från skada. Filen lämnas orörd.\n";
@@ -37,7 +40,7 @@ std::string storeRefusal(const std::string& path, StoreStatus status) {
 
 std::string readRefusal(const std::string& path, StoreStatus status) {
   if (status != StoreStatus::failed) return storeRefusal(path, status);
-  return "skada: kunde inte läsa " + path + " (är disken full?). Filen lämnas orörd.\n";
+  return "skada: kunde inte läsa " + escapedControls(path) + " (är disken full?). Filen lämnas orörd.\n";
 }
 
 }  // namespace skada

@@ -8,7 +8,8 @@
 
 namespace skada {
 
-// The one message for each file the fight cannot use, naming it `path`: "skada: PATH ...\n".
+// The one message for each file the fight cannot use, naming it `path`: "skada: PATH ...\n", the
+// path's control bytes escaped (escapedControls).
 std::string storeRefusal(const std::string& path, StoreStatus status);
 // The same for a look, which saves nothing: a full disk or an I/O error is told as a failed read.
 std::string readRefusal(const std::string& path, StoreStatus status);

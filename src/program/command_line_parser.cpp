@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "console/escaped_controls.hpp"
 #include "program/number_argument.hpp"
 
 namespace skada {
@@ -54,7 +55,7 @@ std::string givenTwice(const Option& option, bool fight) {
 }
 
 std::string unknown(std::string_view argument, bool fight) {
-  return (fight ? "kan inte kombineras med en strid: " : "okänt argument: ") + std::string(argument);
+  return (fight ? "kan inte kombineras med en strid: " : "okänt argument: ") + escapedControls(argument);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include "program/fight.hpp"
 
+#include <csignal>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "console/columns.hpp"
 #include "console/console.hpp"
+#include "console/escaped_controls.hpp"
 #include "dialogue/manual_dice.hpp"
 #include "platform/data_folder.hpp"
 #include "platform/file_system.hpp"
@@ -23,6 +25,16 @@ namespace skada {
 namespace {
 
 constexpr std::string_view kInputEnded = "skada: indata tog slut innan alla frågor var besvarade.\n";
+
+// A fight ended by Ctrl-C or SIGTERM: what was under way and what the file keeps, on standard
+// error; the status is the signal's, as a shell shows it (and main ends by the signal itself).
+int interrupted(ByteSink& err, int signal, std::string_view unsaved, const std::string& path) {
+  tell(err, signal == SIGINT ? "skada: striden avbröts med Ctrl-C.\n" : "skada: striden avbröts med SIGTERM.\n");
+  tell(err, "skada: " + (unsaved.empty() ? std::string("allt som sparades finns kvar i ")
+                                         : std::string(unsaved) + "; allt som sparades före finns kvar i ") +
+                escapedControls(path) + ".\n");
+  return 128 + signal;
+}
 
 }  // namespace
 
@@ -42,6 +54,9 @@ int runFight(CommandLine options, ProgramStreams streams, std::uint32_t clockSee
                                      : cannotUse(streams.err, options.path, status);
   }
 
+  // From here on Ctrl-C and SIGTERM end the fight as the end of input does, its file closed.
+  streams.in.catchInterruptions();
+  const std::string shownPath = escapedControls(options.path);
   const std::string folder = parentFolder(options.path);
   const FileKind folderKind = folder.empty() ? FileKind::folder : kindOfFile(folder);
   if (folderKind == FileKind::nameTooLong || kindOfFile(options.path) == FileKind::nameTooLong) {
@@ -49,7 +64,7 @@ int runFight(CommandLine options, ProgramStreams streams, std::uint32_t clockSee
   }
   if (folderKind == FileKind::forbidden) return cannotUse(streams.err, options.path, StoreStatus::forbidden);
   if (folderKind != FileKind::folder) {
-    tell(streams.err, "skada: mappen för " + options.path + " finns inte.\n");
+    tell(streams.err, "skada: mappen för " + shownPath + " finns inte.\n");
     return kExitCannotWrite;
   }
   std::unique_ptr<FightStore> store;
@@ -75,7 +90,8 @@ int runFight(CommandLine options, ProgramStreams streams, std::uint32_t clockSee
     if (status != StoreStatus::ok) return cannotUse(streams.err, options.path, status);
     // Emptied by another terminal meanwhile, the fight is new already and nothing is kept.
     notice = list.empty() || kept.empty() ? "Striden har inga stridande än: den är redan ny.\n"
-                          : foldToColumns("En ny strid börjar. Den förra är sparad som " + kept + ".\n");
+                          : foldToColumns("En ny strid börjar. Den förra är sparad som " +
+                                                        escapedControls(kept) + ".\n");
   }
   FightLoop loop(console, *store, chance, options.manualDice ? nullptr : &random, options.path,
                  statusCommand(options));
@@ -90,14 +106,19 @@ int runFight(CommandLine options, ProgramStreams streams, std::uint32_t clockSee
   if (loop.inputEnded() || end == FightLoop::Step::ended) {
     if (!out.endsLine()) out.text("\n");
   }
+  if (const int signal = streams.in.interruption(); signal != 0) {
+    out.flush();
+    return interrupted(streams.err, signal, end == FightLoop::Step::ended ? loop.unsaved() : std::string_view(),
+                       options.path);
+  }
   if (end == FightLoop::Step::ended) {
     out.flush();
     tell(streams.err, kInputEnded);
-    tell(streams.err, "skada: " + std::string(loop.unsaved()) + "; allt som sparades före finns kvar i " + options.path +
+    tell(streams.err, "skada: " + std::string(loop.unsaved()) + "; allt som sparades före finns kvar i " + shownPath +
                          ".\n");
     return kExitInputEnded;
   }
-  out.text(foldToColumns("Striden är sparad i " + options.path + ".\n"));
+  out.text(foldToColumns("Striden är sparad i " + shownPath + ".\n"));
   return kExitDone;
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "console/escaped_controls.hpp"
 #include "console/output.hpp"
 #include "listeners/fight_status.hpp"
 #include "listeners/fight_texts.hpp"
@@ -35,7 +36,7 @@ int undoNamed(const FightOptions& options, ProgramStreams streams, FightStore& s
   }
   if (status != StoreStatus::ok) return cannotUse(streams.err, options.path, status);
   if (!found) {
-    tell(streams.err, "skada: ingen stridande heter " + *options.undo + ".\n");
+    tell(streams.err, "skada: ingen stridande heter " + escapedControls(*options.undo) + ".\n");
     return kExitNothingToUndo;
   }
   if (!undone) {

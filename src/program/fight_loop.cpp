@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "console/columns.hpp"
+#include "console/escaped_controls.hpp"
 #include "dialogue/fight_questions.hpp"
 #include "listeners/fight_hit.hpp"
 #include "listeners/fight_list_view.hpp"
@@ -66,10 +67,9 @@ FightLoop::Step FightLoop::chooseCombatant(std::optional<Combatant>& struck, std
     std::vector<CombatantSummary> list;
     if (const Step step = combatants(list); step != Step::on) return step;
     std::string line;
-    if (!askWhoIsStruck(dialogue_,
-                        foldToColumns("Strid i " + path_ + "\n") + combatantTable(list) + "\n0: Avsluta\n" + notice +
-                            std::string(kListPrompt),
-                        line)) {
+    const std::string screen = foldToColumns("Strid i " + escapedControls(path_) + "\n") + combatantTable(list) +
+                               "\n0: Avsluta\n" + notice + std::string(kListPrompt);
+    if (!askWhoIsStruck(dialogue_, screen, line)) {
       return endedWhile({});
     }
     if (const std::optional<std::size_t> number = listNumber(line)) {
@@ -157,9 +157,11 @@ FightLoop::Step FightLoop::startAnew(std::string& notice) {
     return Step::on;
   }
   std::string kept = keptCopyPath(path_);
+  const std::string shownKept = escapedControls(kept);
   bool confirmed = false;
-  if (const Step step = confirm(foldToColumns("Börja en ny strid i " + path_ + "? Den här striden sparas då som " +
-                                              kept + ", och skada --fight=" + kept + " --status visar den.\n"),
+  if (const Step step = confirm(foldToColumns("Börja en ny strid i " + escapedControls(path_) +
+                                              "? Den här striden sparas då som " + shownKept +
+                                              ", och skada --fight=" + shownKept + " --status visar den.\n"),
                                 "Ja, börja en ny strid", confirmed, "ingen ny strid började");
       step != Step::on || !confirmed) {
     notice = "Striden fortsätter.\n";
@@ -169,7 +171,8 @@ FightLoop::Step FightLoop::startAnew(std::string& notice) {
   // another terminal began a new fight meanwhile.
   const Step step = stored(store_.startAnew(kept));
   notice = kept.empty() ? "Striden har inga stridande än: den är redan ny.\n"
-                        : foldToColumns("En ny strid börjar. Den förra är sparad som " + kept + ".\n");
+                        : foldToColumns("En ny strid börjar. Den förra är sparad som " +
+                                          escapedControls(kept) + ".\n");
   return step;
 }
 

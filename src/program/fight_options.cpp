@@ -1,9 +1,11 @@
 #include "program/fight_options.hpp"
 
+#include "console/escaped_controls.hpp"
+
 namespace skada {
 
 std::string statusCommand(const FightOptions& options) {
-  return options.named ? "skada --fight=" + options.path + " --status" : "skada --status";
+  return options.named ? "skada --fight=" + escapedControls(options.path) + " --status" : "skada --status";
 }
 
 }  // namespace skada

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/interruptions.hpp"
 #include "console/terminal.hpp"
 #include "program/command_line.hpp"
 
@@ -18,5 +19,7 @@ int main(int argc, char** argv) {
   const bool errIsTerminal = skada::standardErrorIsTerminal();
   skada::ByteSink* terminalErr = errIsTerminal ? &err : nullptr;
   std::string_view errClear = errIsTerminal ? skada::kClearScreenSequence : std::string_view();
-  return skada::runProgram(arguments, {in, out, err, clear, terminalErr, terminalErr, errClear}, clockSeed);
+  const int status = skada::runProgram(arguments, {in, out, err, clear, terminalErr, terminalErr, errClear}, clockSeed);
+  skada::endByCaughtInterruption();  // the fight's file is closed by now
+  return status;
 }

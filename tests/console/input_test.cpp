@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <sstream>
 #include <string>
@@ -133,7 +135,7 @@ std::vector<std::string> linesAfterANumber(std::string_view text) {
   std::int32_t number = 0;
   std::vector<std::string> read;
   if (in.readNumber(number) == ReadResult::number) read.push_back(std::to_string(number));
-  for (std::string line; in.readLine(line);) read.push_back("[" + line + "]");
+  for (std::string line; in.readLine(line, 64);) read.push_back("[" + line + "]");
   return read;
 }
 
@@ -156,6 +158,149 @@ TEST(Input, KnowsALineStartAcrossTheBuffer) {
   text.replace(4094, 1, "\n");
   const std::vector<std::string> expected{"7", "[]", "[Anna]"};
   EXPECT_EQ(linesAfterANumber(text), expected);
+}
+
+// Bytes without end: `size` bytes of `fill`, then `tail`, made as they are read and never held.
+class EndlessLine final : public ByteSource {
+ public:
+  EndlessLine(std::size_t size, char fill, std::string_view tail) : left_(size), fill_(fill), tail_(tail) {}
+  std::size_t read(char* buffer, std::size_t capacity) override {
+    if (left_ == 0) return tail_.read(buffer, capacity);
+    const std::size_t size = std::min(capacity, left_);
+    std::memset(buffer, fill_, size);
+    left_ -= size;
+    return size;
+  }
+
+ private:
+  std::size_t left_;
+  char fill_;
+  StringSource tail_;
+};
+
+TEST(Input, KeepsAtMostTheLongestLineAndOneByteToTellItIsTooLong) {
+  const Case cases[] = {
+      {"1\nnnnnnnnnnn\n", {"1", "[nnnnnnnnnn]"}},               // ten bytes: whole
+      {"1\nnnnnnnnnnnXYZ\nBo\n", {"1", "[nnnnnnnnnnX]", "[Bo]"}},  // eleven kept, the rest dropped
+      {"1\n   nnnnnnnnnn   \r\n", {"1", "[nnnnnnnnnn]"}},        // blanks around it are not of it
+      {"1\nnnnnn                 \n", {"1", "[nnnnn]"}},           // however many at its end
+      {"1\nnnnnn      n\n", {"1", "[nnnnn      ]"}},              // but blanks within it count
+      {"1 nnnnnnnnnnnnnnnnnnnnn\n", {"1", "[nnnnnnnnnnn]"}},       // the rest of an answer's line
+      {"1\nÅÅÅÅÅÅ\n", {"1", "[ÅÅÅÅÅ\xC3]"}},                       // cut inside a character
+  };
+  for (const Case& c : cases) {
+    StringSource source(c.input);
+    Input in(source);
+    std::int32_t number = 0;
+    std::vector<std::string> read;
+    if (in.readNumber(number) == ReadResult::number) read.push_back(std::to_string(number));
+    for (std::string line; in.readLine(line, 10);) read.push_back("[" + line + "]");
+    EXPECT_EQ(read, c.expected) << c.input;
+  }
+}
+
+TEST(Input, ALineOfTensOfMegabytesTakesNoMoreThanTheLongestLine) {
+  struct Huge {
+    char fill;
+    const char* tail;
+    const char* line;
+    const char* next;
+  } cases[] = {
+      {'x', "\nAnna\n", "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", "Anna"},
+      {' ', "\nAnna\n", "", "Anna"},        // blanks only: an empty line
+      {' ', "x\nAnna\n", "x", "Anna"},      // its one letter after them all
+      {'\t', "", "", nullptr},               // and no line break before the end of input
+  };
+  for (const Huge& c : cases) {
+    EndlessLine source(std::size_t(64) << 20, c.fill, c.tail);
+    Input in(source);
+    std::string line;
+    ASSERT_TRUE(in.readLine(line, 64)) << c.fill;
+    EXPECT_EQ(line, c.line) << int(c.fill);
+    EXPECT_LE(line.capacity(), 256u) << int(c.fill);
+    if (c.next == nullptr) {
+      EXPECT_FALSE(in.readLine(line, 64));
+    } else {
+      ASSERT_TRUE(in.readLine(line, 64));
+      EXPECT_EQ(line, c.next);
+    }
+  }
+}
+
+// What a line of one number was read as before it was read in constant memory: the whole line,
+// then the number from it alone and nothing after it. The streamed reading must agree with it.
+std::string numberLineTheLongWay(Input& in) {
+  std::string line;
+  if (!in.readLine(line, std::string::npos - 1)) return "end";
+  if (line.empty()) return "empty";
+  StringSource typed(line);
+  Input number(typed);
+  std::int64_t value = 0;
+  std::string rest;
+  if (number.readNumber(value) == ReadResult::number && !number.readLine(rest, std::string::npos - 1)) {
+    return std::to_string(value);
+  }
+  return "bad";
+}
+
+std::string numberLine(Input& in) {
+  std::int64_t value = 0;
+  switch (in.readNumberLine(value)) {
+    case LineNumber::endOfInput: return "end";
+    case LineNumber::empty: return "empty";
+    case LineNumber::number: return std::to_string(value);
+    case LineNumber::notANumber: break;
+  }
+  return "bad";
+}
+
+// Every line of `text` read as a number line, after a first answer read as a number.
+std::vector<std::string> numberLines(std::string_view text, std::string (*read)(Input&)) {
+  StringSource source(text);
+  Input in(source);
+  std::vector<std::string> lines;
+  std::int32_t first = 0;
+  lines.push_back(in.readNumber(first) == ReadResult::number ? std::to_string(first) : "-");
+  for (;;) {
+    lines.push_back(read(in));
+    if (lines.back() == "end") return lines;
+  }
+}
+
+TEST(Input, ReadsALineOfOneNumber) {
+  const Case cases[] = {
+      {"1\n12\n\n  -0x10 \r\n", {"1", "12", "empty", "-16", "end"}},
+      {"1 7\n", {"1", "7", "end"}},                          // the rest of an answer's line
+      {"1 \n \r\t\n", {"1", "empty", "end"}},                 // blanks alone: empty
+      {"1\n\v\n\v5\f\n", {"1", "bad", "bad", "end"}},        // a vertical tab is no blank around a line
+      {"1\n5 6\n7x\n-\n8", {"1", "bad", "bad", "bad", "8", "end"}},
+      {"1\n9223372036854775807\n9223372036854775808\n", {"1", "9223372036854775807", "bad", "end"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(numberLines(c.input, numberLine), c.expected) << c.input;
+}
+
+TEST(Input, ReadsALineOfOneNumberAsTheWholeLineWouldBeRead) {
+  std::mt19937 random(2027);
+  const std::string alphabet = "0123456789xX+- \t\r\n\v\fa";
+  for (int round = 0; round < 20000; ++round) {
+    std::string text;
+    const int length = int(random() % 24u);
+    for (int i = 0; i < length; ++i) text += alphabet[random() % alphabet.size()];
+    ASSERT_EQ(numberLines(text, numberLine), numberLines(text, numberLineTheLongWay)) << "text: [" << text << "]";
+  }
+}
+
+TEST(Input, ALineOfOneNumberOfTensOfMegabytesIsReadWhole) {
+  // Leading zeros without end, then 7: the number 7, as it always was; and a line of letters
+  // without end: not a number, and the next line answers.
+  EndlessLine zeros(std::size_t(64) << 20, '0', "7\n");
+  Input in(zeros);
+  EXPECT_EQ(numberLine(in), "7");
+  EXPECT_EQ(numberLine(in), "end");
+  EndlessLine letters(std::size_t(64) << 20, 'x', "\n5\n");
+  Input more(letters);
+  EXPECT_EQ(numberLine(more), "bad");
+  EXPECT_EQ(numberLine(more), "5");
 }
 
 }  // namespace
