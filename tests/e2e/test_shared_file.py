@@ -123,6 +123,9 @@ class Run:
         self.faults.append((invariant, what))
 
     def next_damage(self):
+        if not self.damages:  # a long run: marks past the shuffled ones, still each its own
+            self.damages.append(self.clock + 400)
+            self.clock += 1
         return self.damages.pop()
 
 

@@ -58,7 +58,7 @@ for await (const line of lines) {
   const command = JSON.parse(line);
   let result;
   try {
-    if (fight === null && command.op !== 'open') throw new Error('no fight open');
+    if (fight === null && command.op !== 'open' && command.op !== 'close') throw new Error('no fight open');
     result = await commands[command.op](command);
   } catch (fault) {
     result = fault instanceof FightRefusal ? { refusal: { kind: fault.kind, text: fault.text } }
