@@ -384,7 +384,8 @@ void fightWith(const Layout& layout) {
     const Holder holder = holderOf(path, n);
     if (!holder.read) return;  // a file SQLite cannot read now: --status judges it after the run
     if (!holder.found) {
-      broken("hit-on-named", who + " said hit " + *number + " on " + named + " was saved; the file has no hit " + *number);
+      broken("hit-on-named",
+             who + " said hit " + *number + " on " + named + " was saved; the file has no hit " + *number);
     } else if (holder.name != named) {
       broken("hit-on-named", who + ": hit " + *number + " struck at " + named + " is held by " +
                                  (holder.name ? *holder.name : std::string("no combatant")));
@@ -410,7 +411,9 @@ void fightWith(const Layout& layout) {
     if (target.empty() || !unplain(target).empty()) return;
     const std::string second = "a second terminal's ";
     const std::vector<std::string> cut = {"1", "1", "5", "12", "2", "40", "1", "1"};
-    auto checkSecond = [&](const std::string& text, std::string_view seen, int) { checkSaved(text, seen, second + "hit"); };
+    auto checkSecond = [&](const std::string& text, std::string_view seen, int) {
+      checkSaved(text, seen, second + "hit");
+    };
     const std::string seed = std::to_string(layout.seed ^ 0x5a);
     if (layout.other == Other::hit) {
       runCommand(second + "hit", {fight, "--seed", seed},

@@ -16,7 +16,8 @@ question is on the screen. After each run:
   its standard error, a hit, undo, change, removal or new fight that does not say it was done says
   something else on the screen, a refusal of the package has a text; [not-damaged] no run calls a
   file the processes themselves wrote damaged (status 8, the package's 'damaged');
-- [package-threw] the package throws nothing but its refusals.
+- [package-threw] the package throws nothing but its refusals; [no-answer] every process puts
+  its next question, or ends, within SKADA_SHARED_STEP_TIMEOUT seconds (60).
 
 Each hit is typed with a damage of its own in the run, which its record keeps: that is how a hit
 on the screen is found in a file, whatever number and file it ended up under.
@@ -94,8 +95,6 @@ PROMPTS = [
     ("pick to change", re.compile(r"Vem ändras\? Nummer \(0 = ingen\): $")),
     ("pick to remove", re.compile(r"Vem tas bort\? Nummer \(0 = ingen\): $")),
 ]
-HIT_QUESTIONS = {"damage type", "lethal", "location", "sub-area", "area", "armour", "absorption", "damage", "aim",
-                 "quick", "roll"}
 
 
 class Run:
@@ -300,8 +299,10 @@ class Bot:
     """The package's fight on the same file, in one Node process kept for every run."""
 
     def __init__(self):
-        self.child = subprocess.Popen([os.environ.get("SKADA_NODE", "node"), BOT, PACKAGE], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                      stderr=subprocess.PIPE)
+        node = os.environ.get("SKADA_NODE", "node")
+        self.errors = tempfile.TemporaryFile()  # a file: what Node says there never holds it up
+        self.child = subprocess.Popen([node, BOT, PACKAGE], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                      stderr=self.errors)
         self.buffer = bytearray()
 
     def ask(self, command, others):
@@ -314,7 +315,8 @@ class Bot:
                 else b""
             self.buffer.extend(data)
             if self.child.poll() is not None and not data:
-                raise AssertionError(f"the bot ended: {self.child.stderr.read().decode()}")
+                self.errors.seek(0)
+                raise AssertionError(f"the bot ended: {self.errors.read().decode(errors='replace')}")
         line, _, rest = bytes(self.buffer).partition(b"\n")
         self.buffer = bytearray(rest)
         return json.loads(line)
@@ -322,6 +324,8 @@ class Bot:
     def end(self):
         self.child.stdin.close()
         self.child.wait(timeout=STEP_TIMEOUT)
+        self.child.stdout.close()
+        self.errors.close()
 
 
 def drain(consoles, also=(), deadline=None):
