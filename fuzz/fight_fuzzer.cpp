@@ -184,8 +184,8 @@ std::vector<std::string> namesIn(const fs::path& path) {
   return names;
 }
 
-// The same through SQLite as any reader sees the file now, its write-ahead log included; none
-// where that fails.
+// The same names as any reader sees the file now, its write-ahead log included (while the hit's
+// terminal has it open); none where that fails.
 std::vector<std::string> namesNow(const fs::path& path) {
   std::vector<std::string> names;
   sqlite3* db = nullptr;
@@ -203,8 +203,9 @@ std::vector<std::string> namesNow(const fs::path& path) {
   return names;
 }
 
-// Who holds hit `number` in the file now: their name, "" for a hit of no combatant, none for no
-// such hit; an error where the file cannot be read (which other checks judge).
+// Who holds hit `number` in the file now: whether SQLite could read it (the other checks judge a
+// file it cannot), whether there is such a hit, and its combatant's name (none for a hit that
+// belongs to no combatant).
 struct Holder {
   bool read = false;
   std::optional<std::string> name;
