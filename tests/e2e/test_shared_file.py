@@ -26,7 +26,9 @@ on the screen is found in a file, whatever number and file it ended up under.
 
 SKADA_SHARED_RUNS sets the number of runs (30 alone, 300 with the package), SKADA_SHARED_SEED
 the first seed (each run the next); a failure names its seed, and SKADA_SHARED_SEED=S
-SKADA_SHARED_RUNS=1 plays that run again.
+SKADA_SHARED_RUNS=1 plays the same steps again, as far as the processes answer as before (where
+a race between them falls otherwise, the run goes its own way from there). SKADA_SHARED_SHOW=1 prints each run's tally and every
+fault; SKADA_SHARED_KEEP=1 keeps the files of a run that broke something.
 """
 import json
 import os
