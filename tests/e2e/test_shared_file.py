@@ -240,13 +240,22 @@ class Console:
         if kind is None:
             return  # the process ended: its status and standard error say it
         if kind == "list":
-            notice = shown[shown.rfind(LIST_END) + len(LIST_END):-len(LIST_PROMPT)] if LIST_END in shown else shown
-            if not notice.strip():
+            # Whatever stands after a hit's report (its last line is the reminder) and before the
+            # list, or as the list's notice.
+            after = shown.split(skada_run.REMINDER)[-1]
+            listed = after.rfind("Strid i ")
+            notice = after[after.rfind(LIST_END) + len(LIST_END):-len(LIST_PROMPT)] if LIST_END in after else after
+            if not ((after[:listed] if listed >= 0 else "") + notice).strip():
                 self.run.fault("refusal-said", f"{self.who}: {what} ended on the list without a word: "
                                f"{shown[-400:]!r}")
-        elif what == "a hit" or kind == "what next":
-            self.run.fault("refusal-said", f"{self.who}: {what} was not said to be done, and nothing else was said "
-                           f"before the question {kind!r}: {shown[-600:]!r}")
+        else:
+            # What stands after the hit's report (its last line is the reminder) and before the
+            # combatant's state and "Vad nu?": the success text's place, which a refusal fills.
+            said = shown.split(skada_run.REMINDER)[-1].split("\nVad nu?\n")[0]
+            said = re.split(r"\n[^\n]+: \d+ träff", "\n" + said.lstrip("\n"))[0]
+            if not said.strip():
+                self.run.fault("refusal-said", f"{self.who}: {what} was not said to be done, and nothing else "
+                               f"was said before \"Vad nu?\": {shown[-600:]!r}")
 
     def answer(self, kind, ending=False):
         """One answer to the question on the screen, as a game master might give it."""
