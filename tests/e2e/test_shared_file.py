@@ -580,7 +580,10 @@ class SharedFile(unittest.TestCase):
                 for invariant in sorted({invariant for invariant, _ in run.faults}):
                     broken[invariant] += 1
                 if run.faults:
-                    failures.append(f"seed {seed}: " + "; ".join(f"[{i}] {w}" for i, w in run.faults[:4]))
+                    first = {}  # the first fault of each invariant the run broke
+                    for invariant, what in run.faults:
+                        first.setdefault(invariant, what)
+                    failures.append(f"seed {seed}: " + "; ".join(f"[{i}] {w}" for i, w in first.items()))
                 if os.environ.get("SKADA_SHARED_SHOW"):
                     for invariant, what in run.faults:
                         print(f"seed {seed}: [{invariant}] {what}", file=sys.stderr)
