@@ -30,6 +30,8 @@ SKADA_SHARED_RUNS=1 plays the same steps again, as far as the processes answer a
 a race between them falls otherwise, the run goes its own way from there). SKADA_SHARED_SHOW=1 prints each run's tally and every
 fault; SKADA_SHARED_KEEP=1 keeps the files of a run that broke something.
 """
+import errno
+import fcntl
 import json
 import os
 import re
@@ -37,9 +39,12 @@ import select
 import shutil
 import sqlite3
 import subprocess
+import struct
 import sys
 import tempfile
+import termios
 import time
+import tty
 import unittest
 import random
 from collections import Counter
@@ -131,35 +136,59 @@ class Run:
 
 
 class Console:
-    """`skada --fight=FILE` on pipes, answering the question its screen ends with."""
+    """`skada --fight=FILE`, its screen on a pipe or on a pseudo-terminal of 80 columns (in raw
+    mode, as skada_run.run_on_terminal has it), answering the question its screen ends with."""
 
     def __init__(self, run, number):
         self.run = run
         self.own_dice = run.rng.random() < 0.3
+        on_terminal = run.rng.random() < 0.3
         args = [EXE, f"--fight={run.path}"] + (["--manual-dice"] if self.own_dice else
                                                ["--seed", str(run.rng.randrange(1 << 32))])
-        self.who = f"terminal {number}" + (" (own dice)" if self.own_dice else "")
-        self.child = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        self.out = bytearray()
-        self.err = bytearray()
+        self.who = f"terminal {number}" + (" (own dice)" if self.own_dice else "") + ("" if on_terminal else " (pipe)")
+        if on_terminal:
+            controller, terminal = os.openpty()
+            tty.setraw(terminal)
+            fcntl.ioctl(terminal, termios.TIOCSWINSZ, struct.pack("HHHH", 24, 80, 0, 0))
+            self.child = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=terminal, stderr=subprocess.PIPE)
+            os.close(terminal)
+        else:
+            self.child = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+            controller = os.dup(self.child.stdout.fileno())
+            self.child.stdout.close()
+        self.open = {controller: bytearray(), os.dup(self.child.stderr.fileno()): bytearray()}
+        self.child.stderr.close()
+        self.out, self.err = self.open.values()
         self.answered_at = 0  # where the screen stood at the last answer
         self.hit = None  # the hit under way: its damage and when it began
         self.after = None  # what the next screen must say: (what, since, name)
-        self.ended = False
         self.status = None
         self.last = None
 
     def fds(self):
-        return [f for f in (self.child.stdout, self.child.stderr) if f is not None and not f.closed]
+        return list(self.open)
 
-    def take(self, f):
-        data = os.read(f.fileno(), 65536)
-        if not data:
-            f.close()
-        (self.out if f is self.child.stdout else self.err).extend(data)
+    def take(self, fd):
+        try:
+            data = os.read(fd, 65536)
+        except OSError as error:  # a terminal's other side closed: all is read
+            if error.errno != errno.EIO:
+                raise
+            data = b""
+        if data:
+            self.open[fd].extend(data)
+        else:
+            del self.open[fd]
+            os.close(fd)
+
+    def close(self):
+        for fd in self.fds():
+            os.close(fd)
+        self.open.clear()
 
     def screen(self):
-        return self.out[self.answered_at:].decode("utf-8", "replace")
+        """What came since the last answer, without the sequence that clears a terminal."""
+        return self.out[self.answered_at:].decode("utf-8", "replace").replace(skada_run.CLEAR_SEQUENCE, "")
 
     def prompt(self):
         shown = self.screen()
@@ -549,16 +578,16 @@ def play(seed, bot):
     except (TimeoutError, subprocess.TimeoutExpired) as error:
         run.fault("no-answer", f"{error}")
     finally:
-        for console in consoles + [s for s in shots]:
-            if console.child.poll() is None:
-                console.child.kill()
-                console.child.wait()
-            for f in (console.child.stdin, console.child.stdout, console.child.stderr):
-                try:
-                    if f is not None:
-                        f.close()
-                except OSError:
-                    pass
+        for process in consoles + shots:  # only where the run broke off
+            if process.child.poll() is None:
+                process.child.kill()
+                process.child.wait()
+        for console in consoles:
+            console.close()
+            try:
+                console.child.stdin.close()
+            except OSError:
+                pass
         if run.faults and os.environ.get("SKADA_SHARED_KEEP"):
             print(f"seed {seed}: its files are kept in {folder}", file=sys.stderr)
         else:
@@ -580,10 +609,10 @@ class SharedFile(unittest.TestCase):
                 for invariant in sorted({invariant for invariant, _ in run.faults}):
                     broken[invariant] += 1
                 if run.faults:
-                    first = {}  # the first fault of each invariant the run broke
+                    earliest = {}  # the first fault of each invariant the run broke
                     for invariant, what in run.faults:
-                        first.setdefault(invariant, what)
-                    failures.append(f"seed {seed}: " + "; ".join(f"[{i}] {w}" for i, w in first.items()))
+                        earliest.setdefault(invariant, what)
+                    failures.append(f"seed {seed}: " + "; ".join(f"[{i}] {w}" for i, w in earliest.items()))
                 if os.environ.get("SKADA_SHARED_SHOW"):
                     for invariant, what in run.faults:
                         print(f"seed {seed}: [{invariant}] {what}", file=sys.stderr)
