@@ -6,7 +6,11 @@
 //           bit 2     own dice (--manual-dice) instead of --seed
 //           bit 3     "Vad nu?" answered with an undo first (2), then the end (4)
 //           bits 4-5  the combatant struck: 0 or 3 by its number, 1 by its name, 2 a new name
-//   byte 1  which combatant; byte 2 the seed
+//           bits 6-7  what a second terminal does on the same file while the hit's terminal waits
+//                     for an answer: 0 nothing, 1 a hit on the combatant struck (by name), 2
+//                     --undo of that name, 3 its removal in the loop (the seed odd) or --new-fight
+//   byte 1  which combatant; byte 2 the seed, and (bits 3-7) before which of the hit's
+//           terminal's questions (from 0) the second terminal acts
 //   byte 3  the length of the answers: lines, each typed at the hit's next question (at most
 //           five bytes a line, so no damage reaches the millions that take seconds to report)
 //   the rest: the file's bytes
@@ -22,11 +26,17 @@
 //   state; [modes-agree] it refuses where --status refuses, and only there;
 // - what the program wrote it reads back: [read-back] where the fight was readable before, it is
 //   after a saved hit and after its undo; [undo-saved-hit] the hit just saved can be undone, in
-//   the loop or by name; [undo-restores] a hit and its undo on a combatant already in the fight
-//   leave its --status --json as it was (where the run saved that hit alone).
+//   the loop or by name, where no second terminal acted after it was saved; [undo-restores] a
+//   hit and its undo on a combatant already in the fight leave its --status --json as it was
+//   (where the run saved that hit alone and no second terminal acted);
+// - [hit-on-named] a hit a screen says it saved is in the file at once, under that number, held
+//   by the combatant the screen named, on either terminal.
+// The second terminal's runs are held to the checks of every run; a refusal of the first run is
+// not held to leave the folder as it found it where the second acted in it.
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -63,12 +73,15 @@ constexpr std::size_t kLongestAnswer = 5;
 
 enum class Place { file, nothing, folder };
 enum class Pick { byNumber, byName, newName };
+enum class Other { nothing, hit, undo, removeOrAnew };
 
 struct Layout {
   Place place = Place::file;
   bool ownDice = false;
   bool undoInTheLoop = false;
   Pick pick = Pick::byNumber;
+  Other other = Other::nothing;
+  int otherAt = 0;
   std::uint8_t which = 0;
   std::uint8_t seed = 0;
   std::vector<std::string> answers;
@@ -83,8 +96,10 @@ Layout layoutOf(std::string_view bytes) {
   layout.ownDice = (choice & 4) != 0;
   layout.undoInTheLoop = (choice & 8) != 0;
   layout.pick = ((choice >> 4) & 3) == 1 ? Pick::byName : ((choice >> 4) & 3) == 2 ? Pick::newName : Pick::byNumber;
+  layout.other = Other(choice >> 6);
   layout.which = at(1);
   layout.seed = at(2);
+  layout.otherAt = at(2) >> 3;
   const std::string_view rest = bytes.substr(std::min(bytes.size(), kHeader));
   const std::string_view answers = rest.substr(0, std::min<std::size_t>(at(3), rest.size()));
   layout.file = rest.substr(answers.size());
@@ -169,6 +184,55 @@ std::vector<std::string> namesIn(const fs::path& path) {
   return names;
 }
 
+// The same names as any reader sees the file now, its write-ahead log included (while the hit's
+// terminal has it open); none where that fails.
+std::vector<std::string> namesNow(const fs::path& path) {
+  std::vector<std::string> names;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name FROM combatant ORDER BY id", -1, &statement, nullptr) == SQLITE_OK) {
+      while (sqlite3_step(statement) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        names.emplace_back(text != nullptr ? std::string(text, std::size_t(sqlite3_column_bytes(statement, 0))) : "");
+      }
+    }
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(db);
+  return names;
+}
+
+// Who holds hit `number` in the file now: whether SQLite could read it (the other checks judge a
+// file it cannot), whether there is such a hit, and its combatant's name (none for a hit that
+// belongs to no combatant).
+struct Holder {
+  bool read = false;
+  std::optional<std::string> name;
+  bool found = false;
+};
+Holder holderOf(const fs::path& path, std::int64_t number) {
+  Holder holder;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT combatant.name FROM hit LEFT JOIN combatant ON combatant.id = hit.combatant"
+                               " WHERE hit.id = ?1", -1, &statement, nullptr) == SQLITE_OK) {
+      sqlite3_bind_int64(statement, 1, number);
+      const int step = sqlite3_step(statement);
+      holder.read = step == SQLITE_ROW || step == SQLITE_DONE;
+      holder.found = step == SQLITE_ROW;
+      if (holder.found && sqlite3_column_type(statement, 0) != SQLITE_NULL) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        holder.name = std::string(text, std::size_t(sqlite3_column_bytes(statement, 0)));
+      }
+    }
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(db);
+  return holder;
+}
+
 struct Run {
   int status = 0;
   KeptSink out;
@@ -179,21 +243,30 @@ struct Run {
 
 bool refused(int status) { return status >= skada::kExitNotAFight && status != skada::kExitNothingToUndo; }
 
-// What a hit's game master answers.
+// What a hit's game master answers, and what the harness looks at before each answer.
 struct Answers {
   std::string combatant;
   std::vector<std::string> lines;
   bool undoFirst = false;
+  std::vector<std::string> whatNext;
+  bool endAtTheSecondList = false;
+  GameMaster::Look look;
 };
+
+// How many runs of a second terminal have acted on the file so far.
+int secondTerminalRuns = 0;
 
 // One command line through the program's entry, the game master answering any question; then
 // the checks every run must pass.
 Run runCommand(const std::string& mode, std::vector<std::string> arguments, const Answers& answers = {}) {
   Run run;
-  GameMaster gameMaster(run.out, answers.combatant, answers.lines, answers.undoFirst);
+  GameMaster gameMaster(run.out, answers.combatant, answers.lines, answers.undoFirst, answers.whatNext);
+  if (answers.look) gameMaster.onEachQuestion(answers.look);
+  if (answers.endAtTheSecondList) gameMaster.endAtTheSecondList();
   const skada::ProgramStreams streams{gameMaster, run.out, run.err, std::string_view()};
   const std::vector<std::string_view> views(arguments.begin(), arguments.end());
   const FolderSnapshot before = skada::fuzzing::snapshot(folder());
+  const int secondRunsBefore = secondTerminalRuns;
   run.status = skada::runProgram(views, streams, 0);
   run.struck = gameMaster.struck();
   run.confirmedUndo = gameMaster.confirmedUndo();
@@ -210,7 +283,7 @@ Run runCommand(const std::string& mode, std::vector<std::string> arguments, cons
   }
   const bool look = mode.starts_with("--status");
   const bool saidSaved = run.out.text.find("Träffen är sparad som träff ") != std::string::npos;
-  if (look || (refused(run.status) && !saidSaved)) {
+  if (look || (refused(run.status) && !saidSaved && secondTerminalRuns == secondRunsBefore)) {
     const std::string changed = skada::fuzzing::firstDifference(before, skada::fuzzing::snapshot(folder()));
     if (!changed.empty()) {
       broken(look ? "look-writes" : "refusal-writes", mode + " (exit " + std::to_string(run.status) + "): " + changed);
@@ -299,6 +372,67 @@ void fightWith(const Layout& layout) {
     hitCommand.push_back("--manual-dice");
   else
     hitCommand.insert(hitCommand.end(), {"--seed", std::to_string(layout.seed)});
+  // [hit-on-named], on either terminal, at the question after the screen said a hit was saved.
+  auto checkSaved = [&path](const std::string& screen, std::string_view shown, const std::string& who) {
+    if (shown.find(kSaved) == std::string_view::npos) return;
+    const std::optional<std::string> number = lastSaved(screen);
+    std::int64_t n = 0;
+    if (!number || std::from_chars(number->data(), number->data() + number->size(), n).ec != std::errc()) {
+      broken("hit-on-named", who + " said a hit was saved under no number it could read");
+      return;
+    }
+    const std::string named = lastStruck(screen);
+    const Holder holder = holderOf(path, n);
+    if (!holder.read) return;  // a file SQLite cannot read now: --status judges it after the run
+    if (!holder.found) {
+      broken("hit-on-named",
+             who + " said hit " + *number + " on " + named + " was saved; the file has no hit " + *number);
+    } else if (holder.name != named) {
+      broken("hit-on-named", who + ": hit " + *number + " struck at " + named + " is held by " +
+                                 (holder.name ? *holder.name : std::string("no combatant")));
+    }
+  };
+  // The second terminal acts once, before the hit's terminal's question layout.otherAt.
+  bool otherActed = false;
+  bool otherActedAfterSave = false;
+  answers.look = [&](const std::string& screen, std::string_view shown, int asked) {
+    checkSaved(screen, shown, "the hit's terminal");
+    if (layout.other == Other::nothing || otherActed || asked != layout.otherAt) return;
+    otherActed = true;
+    otherActedAfterSave = screen.find(kSaved) != std::string::npos;
+    // The combatant the hit's terminal strikes, as its screen names it; else one in the file.
+    constexpr std::string_view kStruck = "Träffen mot ";
+    std::string target;
+    if (const std::size_t at = screen.rfind(kStruck); at != std::string::npos) {
+      const std::size_t from = at + kStruck.size();
+      target = screen.substr(from, screen.find('\n', from) - from);
+    }
+    const std::vector<std::string> now = namesNow(path);
+    if (target.empty()) target = now.empty() ? std::string(GameMaster::kNewName) : now[layout.which % now.size()];
+    if (target.empty() || !unplain(target).empty()) return;
+    const std::string second = "a second terminal's ";
+    const std::vector<std::string> cut = {"1", "1", "5", "12", "2", "40", "1", "1"};
+    auto checkSecond = [&](const std::string& text, std::string_view seen, int) {
+      checkSaved(text, seen, second + "hit");
+    };
+    const std::string seed = std::to_string(layout.seed ^ 0x5a);
+    if (layout.other == Other::hit) {
+      runCommand(second + "hit", {fight, "--seed", seed},
+                 Answers{.combatant = target, .lines = cut, .endAtTheSecondList = true, .look = checkSecond});
+    } else if (layout.other == Other::undo) {
+      runCommand(second + "--undo", {fight, "--undo", target});
+    } else if (layout.seed % 2 == 1) {
+      const auto found = std::find(now.begin(), now.end(), target);
+      std::vector<std::string> lines = cut;
+      lines.insert(lines.end(), {std::to_string(found == now.end() ? 1 : found - now.begin() + 1), "1"});
+      runCommand(second + "removal", {fight, "--seed", seed},
+                 Answers{.combatant = target, .lines = lines, .whatNext = {"5"}, .endAtTheSecondList = true,
+                         .look = checkSecond});
+    } else {
+      runCommand(second + "--new-fight", {fight, "--new-fight"}, Answers{.combatant = "0"});
+    }
+    ++secondTerminalRuns;
+  };
   const Run hit = runCommand("a hit", hitCommand, answers);
 
   // In the loop, the undo takes back the hit saved just before it; by name, the last one saved.
@@ -321,11 +455,11 @@ void fightWith(const Layout& layout) {
     const Run look = runCommand("--status", {fight, "--status"});
     const std::optional<json> after = statusDocument(path.string(), look.status);
     if (!after) broken("read-back", "a fight readable before a hit was refused after " + how);
-    if (after && existing && savedOnce && *after != *before) {
+    if (after && existing && savedOnce && !otherActed && *after != *before) {
       broken("undo-restores", "a hit and " + how + " changed the state: " + json::diff(*before, *after).dump());
     }
   };
-  if (saved && hit.confirmedUndo && !undid(hit)) {
+  if (saved && hit.confirmedUndo && !otherActedAfterSave && !undid(hit)) {
     broken("undo-saved-hit", "a hit saved as hit " + *saved + " could not be undone in the loop (exit " +
                                  std::to_string(hit.status) + ")");
   }
@@ -345,7 +479,7 @@ void fightWith(const Layout& layout) {
                                                 : std::string(GameMaster::kNewName);
   if (!unplain(undoName).empty() || undoName.empty()) return;  // nothing a game master could type
   const Run undo = runCommand("--undo", {fight, "--undo", undoName});
-  if (saved && undoneInLoop == std::string::npos) {
+  if (saved && undoneInLoop == std::string::npos && !otherActedAfterSave) {
     if (!undid(undo) || !undo.out.text.starts_with("Ångrad: ")) {
       broken("undo-saved-hit", "the hit just saved as hit " + *saved + " could not be undone by name (exit " +
                                    std::to_string(undo.status) + ")");

@@ -33,6 +33,14 @@ NEW = ["10", "10", "2"]  # a new combatant's strength, toughness, and no armour 
 FILE, NOTHING, FOLDER = 0, 2, 3
 OWN_DICE, UNDO_IN_LOOP = 4, 8
 BY_NUMBER, BY_NAME, NEW_NAME = 0, 16, 32
+# What a second terminal does on the same file, before the hit's terminal's question AT (from 0,
+# the seed's byte shifted by 3): a hit on the combatant struck, --undo of it, or its removal (an
+# odd seed) or a new fight.
+OTHER_HIT, OTHER_UNDO, OTHER_REMOVES_OR_STARTS_ANEW = 64, 128, 192
+
+
+def other_at(question, odd=False):
+    return question << 3 | (1 if odd else 0)
 
 
 def play(path, answers, *args):
@@ -189,6 +197,18 @@ def main():
         seed("real_fight_own_dice", fight, FILE | OWN_DICE | BY_NUMBER, which=1, answers=["1", "2", "0", "4", "3"])
         seed("real_fight_undo_in_loop", fight, FILE | UNDO_IN_LOOP, answers=CUT)
         # A blow weaker than the armour: a negative tally.
+        # A second terminal removes Anna, or starts a new fight, while her hit is asked; hits
+        # her, or undoes her last, before "Vad nu?" (question 9: the list, then the cut's eight).
+        seed("second_terminal_removes_the_one_struck", fight, FILE | OTHER_REMOVES_OR_STARTS_ANEW,
+             seed_byte=other_at(1, odd=True), answers=CUT)
+        seed("second_terminal_starts_anew_during_a_hit", fight, FILE | OTHER_REMOVES_OR_STARTS_ANEW,
+             seed_byte=other_at(3), answers=CUT)
+        seed("second_terminal_hits_before_the_undo", fight, FILE | UNDO_IN_LOOP | OTHER_HIT, seed_byte=other_at(9),
+             answers=CUT)
+        seed("second_terminal_undoes_during_a_hit", fight, FILE | BY_NAME | OTHER_UNDO, which=1,
+             seed_byte=other_at(2), answers=CUT)
+        seed("second_terminal_removes_on_a_new_fight", b"", FILE | NEW_NAME | OTHER_REMOVES_OR_STARTS_ANEW,
+             seed_byte=other_at(5, odd=True), answers=NEW + CUT)
         seed("real_fight_weak_blow", fight, FILE | BY_NAME, answers=["1", "1", "5", "12", "1", "50", "10", "1", "1"])
         for name, statements in EDITS.items():
             seed(name, edited(real, folder, statements))
