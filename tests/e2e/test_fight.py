@@ -723,7 +723,7 @@ class FilesItCannotUse(Folder):
                 self.assertEqual(opened.status, 0)
                 self.assertIn(listed + "\n0: Avsluta\n" + LIST_PROMPT, opened.text)
                 with closing(sqlite3.connect(self.path)) as db, db:
-                    self.assertEqual(db.execute("PRAGMA user_version").fetchone(), (4,))
+                    self.assertEqual(db.execute("PRAGMA user_version").fetchone(), (5,))
                     self.assertIn(("hit_by_combatant",), db.execute("SELECT name FROM sqlite_master WHERE type = 'index'"))
                 assert_sums_kept(self, self.path)
                 self.assertEqual(skada_run.run(EXE, [f"--fight={self.path}", "--status"]).text, gammal + aldre)
