@@ -457,6 +457,8 @@ class Names(Folder):
         cases = [("123", "Ett namn av bara siffror går inte: skriv ett nummer från listan eller ett namn.\n"),
                  ("a\x01b", "Namnet får inte innehålla styrtecken.\n"),
                  ("x" * 65, "Namnet är för långt: högst 64 byte.\n"),
+                 ("Li" + "\u2066" * 12, "Namnet får inte innehålla osynliga tecken.\n"),  # shows as "Li"
+                 ("Bo\u200b", "Namnet får inte innehålla osynliga tecken.\n"),  # a zero-width space
                  ("\xc3", None)]
         for name, notice in cases:
             with self.subTest(name=name):
