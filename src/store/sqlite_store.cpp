@@ -5,8 +5,8 @@
 #include <map>
 #include <set>
 #include <string>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 #include "fight/name_key.hpp"
 #include "fight/running_sums.hpp"
@@ -278,6 +278,8 @@ std::string fitted(std::string name, const std::string& mark) {
   }
 }
 
+constexpr int kNamesInNfc = 5;  // the version of the step below
+
 // Version 5: every name in NFC and its key the full case folding of that, from Unicode's data
 // (name_key.hpp), where version 4 folded the Latin letters alone. Names that become the same
 // in NFC (an "Å" typed as one character and as "A" and a ring above) were two combatants and
@@ -376,8 +378,8 @@ int createSchema(sqlite3* db, std::int64_t from) {
   if (result == SQLITE_OK && from < 2) result = execute(db, kToVersion2);
   if (result == SQLITE_OK && from < 3) result = toVersion3(db);
   if (result == SQLITE_OK && from < 4) result = toVersion4(db);
-  if (result == SQLITE_OK && from < 5) result = toVersion5(db);
-  static_assert(SqliteFightStore::kSchemaVersion == 5, "a new version is one more step above");
+  if (result == SQLITE_OK && from < kNamesInNfc) result = toVersion5(db);
+  static_assert(SqliteFightStore::kSchemaVersion == kNamesInNfc, "a new version is one more step above");
   if (result == SQLITE_OK) result = execute(db, "PRAGMA user_version = 5");
   return result;
 }
@@ -577,7 +579,7 @@ StoreStatus SqliteFightStore::prepare(Access access) {
   if (!empty) {
     // One read transaction, so that the whole check is of one moment.
     result = retried([&] { return execute(db_, "BEGIN"); });
-    if (result == SQLITE_OK) result = verified(db_, keepsSums_, keysNames_, version >= 5);
+    if (result == SQLITE_OK) result = verified(db_, keepsSums_, keysNames_, version >= kNamesInNfc);
     execute(db_, "COMMIT");
     if (result != SQLITE_OK) return readFailure(result);
   }
