@@ -47,10 +47,9 @@ def row(number, name, hits, trauma, pain, bleed_rate):
 
 
 def fight_of_version_4(path, people):
-    """A fight as version 4 of the program wrote it: names kept as typed, each key the name's
-    ASCII, Latin-1 and Latin Extended-A letters in lower case (none of the names here holds
-    another capital). `people` are (name, hits); each hit a Trauma of 5, Pain 1, bleeding 7 and a
-    flesh wound, its knockback none."""
+    """A fight as version 4 of the program wrote it: names kept as typed, each key the name with
+    its letters of ASCII, Latin-1 and Latin Extended-A in lower case. `people` are (name, hits);
+    each hit a Trauma of 5, Pain 1, bleeding 7 and a flesh wound, its knockback none."""
     with closing(sqlite3.connect(path)) as db, db:
         db.executescript(
             "CREATE TABLE combatant(id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE, strength INTEGER NOT NULL,"
@@ -78,8 +77,8 @@ def fight_of_version_4(path, people):
             combatant = db.execute(
                 "INSERT INTO combatant(name, strength, toughness, hits, trauma, pain, bleed_rate, wound_lines,"
                 " name_key) VALUES (?, 10, 10, ?, ?, ?, ?, ?, ?)",
-                (name, hits, str(5 * hits), str(hits), str(7 * hits), hits, name.replace("\u00c5", "\u00e5")
-                 .replace("A", "a").replace("L", "l"))).lastrowid
+                (name, hits, str(5 * hits), str(hits), str(7 * hits), hits,
+                 "".join(c.lower() if ord(c) < 0x180 and c != "\u0130" else c for c in name))).lastrowid
             for _ in range(hits):
                 hit = db.execute("INSERT INTO hit(combatant, seed, sub_area, total_damage, reduced_damage, trauma,"
                                  " pain, bleed_rate, knockback_kind, knockback_metres, record, abridged)"
@@ -152,18 +151,21 @@ class OneName(Folder):
 class AFileOfVersion4(Folder):
     def test_names_that_are_one_in_nfc_stay_two_the_later_told_apart_by_a_number(self):
         fight_of_version_4(self.path, [(PRECOMPOSED, 1), (DECOMPOSED, 1), (ISOLATES, 0),
-                                       (PRECOMPOSED + " (2)", 0), (ANGSTROM, 0)])
+                                       (PRECOMPOSED + " (2)", 0), (ANGSTROM, 0), ("Straße", 0), ("STRASSE", 0)])
         # A look reads it as it is: the names as they were typed.
         looked = [line.split(":")[0] for line in self.status().split("\n") if line and not line.startswith(" ")]
-        self.assertEqual(looked, [PRECOMPOSED, DECOMPOSED, ISOLATES, PRECOMPOSED + " (2)", ANGSTROM])
+        self.assertEqual(looked, [PRECOMPOSED, DECOMPOSED, ISOLATES, PRECOMPOSED + " (2)", ANGSTROM, "Straße", "STRASSE"])
         with closing(sqlite3.connect(self.path)) as db, db:
             self.assertEqual(db.execute("PRAGMA user_version").fetchone(), (4,))
         # Opened to write it is brought up to date: the first added keeps the name, the later
-        # ones get the first number no name has; a name of isolates is kept as it was.
-        kept = [PRECOMPOSED, PRECOMPOSED + " (3)", ISOLATES, PRECOMPOSED + " (2)", PRECOMPOSED + " (4)"]
+        # ones get the first number no name has; a name of isolates is kept as it was, and so are
+        # two names that differ in case alone, now with one key.
+        kept = [PRECOMPOSED, PRECOMPOSED + " (3)", ISOLATES, PRECOMPOSED + " (2)", PRECOMPOSED + " (4)", "Straße",
+                "STRASSE"]
         self.assertEqual(self.listed(), [row(1, kept[0], 1, 5, 1, 7), row(2, kept[1], 1, 5, 1, 7),
                                          row(3, ISOLATES, 0, 0, 0, 0), row(4, kept[3], 0, 0, 0, 0),
-                                         row(5, kept[4], 0, 0, 0, 0)])
+                                         row(5, kept[4], 0, 0, 0, 0), row(6, "Straße", 0, 0, 0, 0),
+                                         row(7, "STRASSE", 0, 0, 0, 0)])
         self.assertEqual(self.names(), [(name, unicodedata.normalize("NFC", name.casefold())) for name in kept])
         with closing(sqlite3.connect(self.path)) as db, db:
             self.assertEqual(db.execute("PRAGMA user_version").fetchone(), (5,))
