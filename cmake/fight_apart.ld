@@ -7,14 +7,15 @@
      handler, scanf, wide printf, time zones, long double and 128-bit float parsing, loading
      shared objects, message catalogues, the locks and renames of the fight's files), then a step to the next 64 KiB, so that the code a consultation runs starts at the same place in a
      window however much the fight grows.
-   - After all the code and after all the constant data: SQLite's (cmake/sqlite.cmake gives its
-     object sections of its own). */
+   - After all the code and after all the constant data: SQLite's and utf8proc's, whose tables of
+     Unicode are large (cmake/sqlite.cmake and cmake/utf8proc.cmake give their object sections of
+     their own). */
 SECTIONS
 {
   .text.cold :
   {
     *(.text.unlikely .text.*_unlikely .text.unlikely.*)
-    *(.fight_sqlite.text.unlikely)
+    *(.fight_sqlite.text.unlikely) *(.fight_utf8proc.text.unlikely)
     *(.text.*Fight* .text.*fight* .text.*Sqlite* .text.*sqlite3* .text.*Combatant* .text.*keptCopy*)
     *libstdc++.a:cp-demangle.o(.text .text.*)
     *libc.a:vfscanf-internal.o(.text .text.*) *libc.a:vfwprintf-internal.o(.text .text.*)
@@ -30,11 +31,11 @@ SECTIONS
 INSERT BEFORE .text;
 SECTIONS
 {
-  .fight_sqlite.text : { *(.fight_sqlite.text) }
+  .fight_sqlite.text : { *(.fight_sqlite.text) *(.fight_utf8proc.text) }
 }
 INSERT AFTER .text;
 SECTIONS
 {
-  .fight_sqlite.rodata : { *(.fight_sqlite.rodata .fight_sqlite.rodata.*) }
+  .fight_sqlite.rodata : { *(.fight_sqlite.rodata .fight_sqlite.rodata.*) *(.fight_utf8proc.rodata .fight_utf8proc.rodata.*) }
 }
 INSERT AFTER .gcc_except_table;

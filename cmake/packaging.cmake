@@ -1,6 +1,6 @@
 # Installing skada with its manual page and the schema of its JSON records, and the Debian package
 # that carries them; on Windows the ZIP to download, with skada.exe, a short Swedish read-me, the
-# manual as plain text and the schema.
+# manual as plain text, the schema and the licence of utf8proc.
 include(GNUInstallDirs)
 
 if(WIN32)
@@ -8,6 +8,8 @@ if(WIN32)
   install(TARGETS skada RUNTIME DESTINATION .)
   install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows/LÄSMIG.txt DESTINATION .)
   install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/schema/skada-record.schema.json DESTINATION .)
+  # utf8proc is compiled into skada.exe: its licence, which says so, goes with it.
+  install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/third_party/utf8proc/LICENSE.md DESTINATION . RENAME utf8proc-LICENSE.md)
   # The manual page cannot be read on Windows: it goes along as text, made by groff as man does,
   # with the page's Windows paths and examples.
   find_program(SKADA_GROFF groff REQUIRED)

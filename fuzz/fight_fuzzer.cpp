@@ -28,7 +28,8 @@
 //   after a saved hit and after its undo; [undo-saved-hit] the hit just saved can be undone, in
 //   the loop or by name, where no second terminal acted after it was saved; [undo-restores] a
 //   hit and its undo on a combatant already in the fight leave its --status --json as it was
-//   (where the run saved that hit alone and no second terminal acted);
+//   (where the run saved that hit alone and no second terminal acted; a file of version 4 or
+//   earlier with the names it keeps once brought up to date, in NFC and some with a number);
 // - [hit-on-named] a hit a screen says it saved is in the file at once, under that number, held
 //   by the combatant the screen named, on either terminal.
 // The second terminal's runs are held to the checks of every run; a refusal of the first run is
@@ -166,13 +167,13 @@ const skada::fuzzing::SchemaCheck& fightSchema() {
 
 // The names of the fight's combatants in the order the program lists them, read without a
 // change to the file or beside it (an immutable, read-only look); none where that fails.
-std::vector<std::string> namesIn(const fs::path& path) {
+std::vector<std::string> namesIn(const fs::path& path, const char* query = "SELECT name FROM combatant ORDER BY id") {
   std::vector<std::string> names;
   sqlite3* db = nullptr;
   const std::string uri = "file:" + path.string() + "?immutable=1";
   if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT name FROM combatant ORDER BY id", -1, &statement, nullptr) == SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, query, -1, &statement, nullptr) == SQLITE_OK) {
       while (sqlite3_step(statement) == SQLITE_ROW) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
         names.emplace_back(text != nullptr ? std::string(text, std::size_t(sqlite3_column_bytes(statement, 0))) : "");
@@ -357,6 +358,10 @@ void fightWith(const Layout& layout) {
   place(layout, path);
   const std::string fight = "--fight=" + path.string();
   const std::vector<std::string> names = layout.place == Place::file ? namesIn(path) : std::vector<std::string>();
+  const std::vector<std::string> version =
+      layout.place == Place::file ? namesIn(path, "PRAGMA user_version") : std::vector<std::string>();
+  // A file of version 4 or earlier brought up to date keeps its names in NFC, some with a number.
+  const bool renamedOnOpen = version.size() == 1 && std::strtoll(version.front().c_str(), nullptr, 10) < 6;
 
   const Run status = runCommand("--status", {fight, "--status"});
   const std::optional<json> before = statusDocument(path.string(), status.status);
@@ -455,8 +460,14 @@ void fightWith(const Layout& layout) {
     const Run look = runCommand("--status", {fight, "--status"});
     const std::optional<json> after = statusDocument(path.string(), look.status);
     if (!after) broken("read-back", "a fight readable before a hit was refused after " + how);
-    if (after && existing && savedOnce && !otherActed && *after != *before) {
-      broken("undo-restores", "a hit and " + how + " changed the state: " + json::diff(*before, *after).dump());
+    json restored = *before;
+    if (const std::vector<std::string> now = namesIn(path); renamedOnOpen && now.size() == names.size()) {
+      for (std::size_t at = 0; at < now.size() && at < restored["combatants"].size(); ++at) {
+        restored["combatants"][at]["name"] = now[at];
+      }
+    }
+    if (after && existing && savedOnce && !otherActed && *after != restored) {
+      broken("undo-restores", "a hit and " + how + " changed the state: " + json::diff(restored, *after).dump());
     }
   };
   if (saved && hit.confirmedUndo && !otherActedAfterSave && !undid(hit)) {

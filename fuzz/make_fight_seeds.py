@@ -155,8 +155,17 @@ EDITS = {
     "column_renamed": ["ALTER TABLE combatant RENAME COLUMN absorb1 TO absorb0"],
     # The file's identity and version.
     "claims_version_2": ["PRAGMA user_version = 2"],
-    "newer_version": ["PRAGMA user_version = 6"],
+    "newer_version": ["PRAGMA user_version = 7"],
     "name_key_not_its_name": ["UPDATE combatant SET name_key = 'bo' WHERE id = 1"],
+    # A name kept with A and a ring above where the program keeps Å (NFC), and one with a
+    # direction isolate in it, as a file of an earlier version may hold.
+    "name_not_nfc": ["UPDATE combatant SET name = 'A' || char(778) || 'sa', name_key = 'åsa' WHERE id = 2"],
+    "name_with_isolate": ["UPDATE combatant SET name = 'Li' || char(8294), name_key = 'li' || char(8294) WHERE id = 2"],
+    # Version 4 kept names as typed and folded only Latin letters: two names one in NFC.
+    "version_4": ["PRAGMA user_version = 4"],
+    "version_4_names_one_in_nfc": ["UPDATE combatant SET name = 'Åsa', name_key = 'åsa' WHERE id = 1",
+                                   "UPDATE combatant SET name = 'A' || char(778) || 'sa', name_key = 'a' || char(778)"
+                                   " || 'sa' WHERE id = 2", "PRAGMA user_version = 4"],
     "version_3": ["DROP INDEX combatant_by_key", "ALTER TABLE combatant DROP COLUMN name_key",
                   "PRAGMA user_version = 3"],
     "no_application_id": ["PRAGMA application_id = 0"],

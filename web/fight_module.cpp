@@ -20,6 +20,7 @@
 #include "dialogue/fight_questions.hpp"
 #include "dialogue/hit_questions.hpp"
 #include "fight/fight_store.hpp"
+#include "fight/name_key.hpp"
 #include "listeners/console_hit_report.hpp"
 #include "listeners/fight_hit.hpp"
 #include "listeners/fight_state_json.hpp"
@@ -264,9 +265,10 @@ EMSCRIPTEN_KEEPALIVE FightResult* skada_fight_combatants(ModuleFight* fight) {
 
 // Adds a combatant (`absorption` by body area, the head first, -1 where none is stored); a name
 // already in the fight, in whatever case, is that combatant, as in the console. Its number is left.
-EMSCRIPTEN_KEEPALIVE FightResult* skada_fight_add(ModuleFight* fight, const char* name, std::int32_t strength,
+EMSCRIPTEN_KEEPALIVE FightResult* skada_fight_add(ModuleFight* fight, const char* typed, std::int32_t strength,
                                                   std::int32_t toughness, const std::int32_t* absorption) {
-  if (const std::string_view refusal = nameRefusal(name); !refusal.empty()) return made(kRefused, std::string(refusal));
+  if (const std::string_view refusal = nameRefusal(typed); !refusal.empty()) return made(kRefused, std::string(refusal));
+  const std::string name = normalName(typed);  // kept in NFC, however it was typed
   std::optional<Combatant> found;
   if (const StoreStatus status = fight->store->find(name, found); status != StoreStatus::ok) return stored(*fight, status);
   Combatant c = found.value_or(Combatant{});

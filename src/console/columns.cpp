@@ -1,5 +1,7 @@
 #include "console/columns.hpp"
 
+#include <utf8proc.h>
+
 #include <cstdint>
 
 namespace skada {
@@ -26,32 +28,14 @@ Character characterAt(std::string_view text, std::size_t at) {
   return {length, point};
 }
 
-struct Range {
-  std::uint32_t first;
-  std::uint32_t last;
-};
-
-// Marks that join the character before them, and spaces of no width.
-constexpr Range kNoWidth[] = {{0x0300, 0x036f}, {0x0483, 0x0489}, {0x0591, 0x05bd}, {0x0610, 0x061a},
-                              {0x064b, 0x065f}, {0x1ab0, 0x1aff}, {0x1dc0, 0x1dff}, {0x200b, 0x200f},
-                              {0x202a, 0x202e}, {0x2060, 0x2064}, {0x20d0, 0x20ff}, {0xfe00, 0xfe0f},
-                              {0xfe20, 0xfe2f}, {0xfeff, 0xfeff}, {0xe0100, 0xe01ef}};
-// East Asian wide and full-width characters, and the pictographs terminals draw two columns wide.
-constexpr Range kDoubleWidth[] = {{0x1100, 0x115f},   {0x2e80, 0x303e},   {0x3041, 0x33ff},  {0x3400, 0x4dbf},
-                                  {0x4e00, 0x9fff},   {0xa000, 0xa4cf},   {0xac00, 0xd7a3},  {0xf900, 0xfaff},
-                                  {0xfe30, 0xfe4f},   {0xff00, 0xff60},   {0xffe0, 0xffe6},  {0x1f300, 0x1f64f},
-                                  {0x1f900, 0x1f9ff}, {0x20000, 0x2fffd}, {0x30000, 0x3fffd}};
-
-bool within(std::uint32_t point, const auto& ranges) {
-  for (const Range& range : ranges) {
-    if (point >= range.first && point <= range.last) return true;
-  }
-  return false;
-}
-
+// The columns Unicode's data gives a character (utf8proc's, third_party/utf8proc/): none for a
+// mark on the letter before it or a format character, two for an East Asian wide one or a
+// pictograph. Below U+0300 every character is one column, as the data says of each one there that
+// prints (the console's tests hold them together), so that a consultation's texts, all of them
+// there, are counted without reading its tables.
 std::size_t columnsOf(std::uint32_t point) {
-  if (within(point, kNoWidth)) return 0;
-  return within(point, kDoubleWidth) ? 2 : 1;
+  if (point < 0x300) return 1;
+  return std::size_t(utf8proc_charwidth(utf8proc_int32_t(point)));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // How wide a text stands on a terminal: UTF-8 counted by the columns a terminal gives each
-// character ("Å" one, "漢" two, a combining accent none), and texts cut or folded to a width, so
-// that a screen of any names keeps within 80 columns.
+// character by Unicode's data ("Å" one, "漢" and "🚀" two, a combining accent or a direction mark
+// none), and texts cut or folded to a width, so that a screen of any names keeps within 80
+// columns.
 #pragma once
 
 #include <cstddef>

@@ -26,12 +26,13 @@ std::optional<std::size_t> listNumber(const std::string& line) {
 }
 
 std::string_view nameRefusal(std::string_view name) {
-  switch (nameFault(name)) {
+  switch (newNameFault(name)) {
     case TextFault::none: return {};
     case TextFault::empty: return "Skriv ett namn.\n";
     case TextFault::tooLong: return "Namnet är för långt: högst 64 byte.\n";
     case TextFault::controlCharacter: return "Namnet får inte innehålla styrtecken.\n";
     case TextFault::notUtf8: return "Namnet är inte giltig UTF-8.\n";
+    case TextFault::invisibleCharacter: return "Namnet får inte innehålla osynliga tecken.\n";
     case TextFault::onlyDigits: break;
   }
   return "Ett namn av bara siffror går inte: skriv ett nummer från listan eller ett namn.\n";

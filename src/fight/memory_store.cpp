@@ -40,10 +40,11 @@ StoreStatus MemoryFightStore::combatants(std::vector<CombatantSummary>& list) {
 
 StoreStatus MemoryFightStore::find(const std::string& name, std::optional<Combatant>& found) {
   found.reset();
-  // The name as typed first, else the first added whose name has the same key.
+  // The name as typed (in NFC) first, else the first added whose name has the same key.
+  const std::string typed = normalName(name);
   const std::string key = nameKey(name);
   for (const Kept& kept : combatants_) {
-    if (kept.combatant.name == name) {
+    if (kept.combatant.name == typed) {
       found = kept.combatant;
       return StoreStatus::ok;
     }

@@ -1,61 +1,42 @@
 #include "fight/name_key.hpp"
 
-#include <cstdint>
+#include <utf8proc.h>
+
+#include <vector>
 
 namespace skada {
 
 namespace {
 
-// The lower case of a capital letter of ASCII, Latin-1 or Latin Extended-A; any other code point
-// is itself.
-std::uint32_t lowered(std::uint32_t point) {
-  if (point >= 'A' && point <= 'Z') return point + 0x20;
-  if (point >= 0xc0 && point <= 0xde && point != 0xd7) return point + 0x20;  // À to Þ, not ×
-  if (point == 0x178) return 0xff;                                           // Ÿ
-  // Latin Extended-A: capital and small side by side, the capital first; in two runs the
-  // capital is odd, and ĸ, ŉ and ſ have no capital.
-  const bool oddCapitals = (point >= 0x139 && point <= 0x148) || (point >= 0x179 && point <= 0x17e);
-  if (point >= 0x100 && point <= 0x17f && point != 0x130 && point != 0x131 && point != 0x138 && point != 0x149 &&
-      point != 0x17f) {
-    if (oddCapitals ? point % 2 == 1 : point % 2 == 0) return point + 1;
-  }
-  return point;
-}
-
-void appendUtf8(std::string& into, std::uint32_t point) {
-  if (point < 0x80) {
-    into += char(point);
-  } else {
-    into += char(0xc0 | (point >> 6));  // only Latin letters change: two bytes each
-    into += char(0x80 | (point & 0x3f));
+// utf8proc's decomposition into a buffer of ours, then its composition and UTF-8 in place (what
+// utf8proc_map does, less its first pass over a null buffer, an offset of a null pointer that the
+// sanitizers refuse).
+std::string mapped(std::string_view name, utf8proc_option_t options) {
+  if (name.empty()) return {};
+  const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(name.data());
+  std::vector<utf8proc_int32_t> points(name.size() + 1);
+  for (;;) {
+    const utf8proc_ssize_t length = utf8proc_decompose(bytes, utf8proc_ssize_t(name.size()), points.data(),
+                                                       utf8proc_ssize_t(points.size()), options);
+    if (length < 0) return std::string(name);
+    // One more than the code points: the UTF-8 written over them ends with a zero byte.
+    if (std::size_t(length) < points.size()) {
+      const utf8proc_ssize_t written = utf8proc_reencode(points.data(), length, options);
+      if (written < 0) return std::string(name);
+      return std::string(reinterpret_cast<const char*>(points.data()), std::size_t(written));
+    }
+    points.resize(std::size_t(length) + 1);
   }
 }
 
 }  // namespace
 
+std::string normalName(std::string_view name) {
+  return mapped(name, utf8proc_option_t(UTF8PROC_STABLE | UTF8PROC_COMPOSE));
+}
+
 std::string nameKey(std::string_view name) {
-  std::string key;
-  key.reserve(name.size());
-  for (std::size_t at = 0; at < name.size();) {
-    const auto c = static_cast<unsigned char>(name[at]);
-    if (c < 0x80) {
-      key += char(lowered(c));
-      ++at;
-      continue;
-    }
-    // A two-byte character may be a capital of the fold; anything else is copied as it is.
-    if ((c >> 5) == 6 && at + 1 < name.size() && (static_cast<unsigned char>(name[at + 1]) >> 6) == 2) {
-      const std::uint32_t point = (c & 0x1fu) << 6 | (static_cast<unsigned char>(name[at + 1]) & 0x3fu);
-      if (point >= 0x80) {
-        appendUtf8(key, lowered(point));
-        at += 2;
-        continue;
-      }
-    }
-    key += name[at];
-    ++at;
-  }
-  return key;
+  return mapped(name, utf8proc_option_t(UTF8PROC_STABLE | UTF8PROC_COMPOSE | UTF8PROC_CASEFOLD));
 }
 
 }  // namespace skada

@@ -1,5 +1,6 @@
 #include "fight/storable.hpp"
 
+#include "fight/name_key.hpp"
 #include "fight/stored_ranges.hpp"
 #include "fight/stored_text.hpp"
 
@@ -33,7 +34,7 @@ bool storableHit(const NewHit& hit) {
 }
 
 bool storableCombatant(const Combatant& combatant) {
-  if (nameFault(combatant.name) != TextFault::none) return false;
+  if (nameFault(combatant.name) != TextFault::none || normalName(combatant.name) != combatant.name) return false;
   for (const auto& absorption : combatant.absorption) {
     if (absorption && !within(*absorption, 0, kMostAbsorption)) return false;
   }

@@ -1,6 +1,11 @@
 #include "fight/stored_text.hpp"
 
+#include <utf8proc.h>
+
 #include <cstdint>
+#include <string>
+
+#include "fight/name_key.hpp"
 
 namespace skada {
 
@@ -33,6 +38,39 @@ TextFault nameFault(std::string_view name) {
   if (name.size() > kLongestName) return TextFault::tooLong;
   if (const TextFault fault = textFault(name); fault != TextFault::none) return fault;
   if (name.find_first_not_of("0123456789") == std::string_view::npos) return TextFault::onlyDigits;
+  return TextFault::none;
+}
+
+namespace {
+
+bool shows(utf8proc_int32_t point) {
+  const utf8proc_property_t* property = utf8proc_get_property(point);
+  const auto category = utf8proc_category_t(property->category);
+  if (property->ignorable || category == UTF8PROC_CATEGORY_CF || category == UTF8PROC_CATEGORY_ZL ||
+      category == UTF8PROC_CATEGORY_ZP) {
+    return false;
+  }
+  const bool mark =
+      category == UTF8PROC_CATEGORY_MN || category == UTF8PROC_CATEGORY_MC || category == UTF8PROC_CATEGORY_ME;
+  return mark || utf8proc_charwidth(point) > 0;
+}
+
+}  // namespace
+
+TextFault newNameFault(std::string_view name) {
+  if (const TextFault fault = textFault(name); fault != TextFault::none) return fault;
+  // NFC makes a text at most three times shorter (three Hangul letters into one syllable).
+  if (name.size() > 4 * kLongestName) return TextFault::tooLong;
+  const std::string kept = normalName(name);
+  if (const TextFault fault = nameFault(kept); fault != TextFault::none) return fault;
+  const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(kept.data());
+  for (std::size_t at = 0; at < kept.size();) {
+    utf8proc_int32_t point = 0;
+    const utf8proc_ssize_t length = utf8proc_iterate(bytes + at, utf8proc_ssize_t(kept.size() - at), &point);
+    if (length <= 0) return TextFault::notUtf8;
+    if (!shows(point)) return TextFault::invisibleCharacter;
+    at += std::size_t(length);
+  }
   return TextFault::none;
 }
 

@@ -5,6 +5,7 @@
 #include "console/columns.hpp"
 #include "console/escaped_controls.hpp"
 #include "dialogue/fight_questions.hpp"
+#include "fight/name_key.hpp"
 #include "listeners/fight_hit.hpp"
 #include "listeners/fight_list_view.hpp"
 #include "listeners/fight_state_view.hpp"
@@ -81,6 +82,7 @@ FightLoop::Step FightLoop::chooseCombatant(std::optional<Combatant>& struck, std
     }
     notice = std::string(nameRefusal(line));
     if (!notice.empty()) continue;
+    line = normalName(line);  // kept in NFC, however it was typed
     if (const Step step = stored(store_.find(line, struck), true); step != Step::on) return step;
     if (struck) return Step::on;  // a name already in the fight, in whatever case
     Combatant made;

@@ -3,7 +3,10 @@
 #include <sqlite3.h>
 
 #include <map>
+#include <set>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "fight/name_key.hpp"
 #include "fight/running_sums.hpp"
@@ -283,6 +286,64 @@ int toVersion4(sqlite3* db) {
   return result;
 }
 
+// `name` and `mark` after it in NFC within kLongestName bytes, whole characters cut off the name's
+// end where they do not fit (NFC makes a few characters longer).
+std::string fitted(std::string name, const std::string& mark) {
+  for (;;) {
+    std::string whole = normalName(name + mark);
+    if (whole.size() <= kLongestName || name.empty()) return whole;
+    while (!name.empty() && (static_cast<unsigned char>(name.back()) >> 6) == 2) name.pop_back();
+    if (!name.empty()) name.pop_back();
+  }
+}
+
+constexpr int kNamesInNfc = 6;  // the version of the step below
+
+// Version 5: every name in NFC and its key the full case folding of that, from Unicode's data
+// (name_key.hpp), where version 4 folded the Latin letters alone. Names that become the same
+// in NFC (an "Å" typed as one character and as "A" and a ring above) were two combatants and
+// stay two: the first added keeps the name, each later one gets the first free number after it
+// ("Åsa (2)"), cut to fit within kLongestName bytes, so that no two rows look alike.
+int toVersion6(sqlite3* db) {
+  struct Named {
+    std::int64_t id;
+    std::string name;
+  };
+  std::vector<Named> people;
+  Statement all(db, "SELECT id, name FROM combatant ORDER BY id");
+  int result = SQLITE_OK;
+  while ((result = all.step()) == SQLITE_ROW) people.push_back({all.integer(0), normalName(all.text(1))});
+  if (result != SQLITE_DONE) return result;
+  for (Named& named : people) named.name = fitted(named.name, "");
+  std::set<std::string> taken;  // every name in NFC, so that a number given takes none of them
+  for (const Named& named : people) taken.insert(named.name);
+  std::set<std::string> given;
+  for (Named& named : people) {
+    // A name that was only digits before its cut gets a number too.
+    if (nameFault(named.name) == TextFault::none && given.insert(named.name).second) continue;
+    for (std::int64_t number = 2;; ++number) {
+      const std::string marked = fitted(named.name, " (" + std::to_string(number) + ")");
+      if (!taken.contains(marked) && given.insert(marked).second) {
+        named.name = marked;
+        break;
+      }
+    }
+  }
+  // Each name out of the way first (a control character no name has), so that no two rows hold
+  // one name at any step; then each its own, and its key.
+  result = sqlite3_exec(db, "UPDATE combatant SET name = char(1) || id", nullptr, nullptr, nullptr);
+  Statement renamed(db, "UPDATE combatant SET name = ?2, name_key = ?3 WHERE id = ?1");
+  for (std::size_t at = 0; result == SQLITE_OK && at < people.size(); ++at) {
+    renamed.bind(1, people[at].id)
+        .bind(2, std::string_view(people[at].name))
+        .bind(3, std::string_view(nameKey(people[at].name)));
+    result = renamed.step();
+    renamed.reset();
+    if (result == SQLITE_DONE) result = SQLITE_OK;
+  }
+  return result;
+}
+
 // Who made the file, its schema version and how many objects it holds, read in one statement
 // and so from one snapshot: read one by one, another terminal's creation could commit between
 // them, and a new fight would look like somebody else's file.
@@ -337,8 +398,9 @@ int createSchema(sqlite3* db, std::int64_t from) {
   if (result == SQLITE_OK && from < 3) result = toVersion3(db);
   if (result == SQLITE_OK && from < 4) result = toVersion4(db);
   if (result == SQLITE_OK && from < 5) result = execute(db, kToVersion5);
-  static_assert(SqliteFightStore::kSchemaVersion == 5, "a new version is one more step above");
-  if (result == SQLITE_OK) result = execute(db, "PRAGMA user_version = 5");
+  if (result == SQLITE_OK && from < kNamesInNfc) result = toVersion6(db);
+  static_assert(SqliteFightStore::kSchemaVersion == kNamesInNfc, "a new version is one more step above");
+  if (result == SQLITE_OK) result = execute(db, "PRAGMA user_version = 6");
   return result;
 }
 
@@ -388,7 +450,7 @@ int idsSpent(sqlite3* db) {
 // writes, each text one it would write, no row of a hit or combatant that is not there, each
 // kept count equal to the rows it counts, and (version 5 on) no id there is above the highest
 // given. So that every mode refuses the same files, before anything is written to them.
-int verified(sqlite3* db, bool keepsSums, bool keysNames, bool spendsIds) {
+int verified(sqlite3* db, bool keepsSums, bool keysNames, bool spendsIds, bool keysInNfc) {
   int result = structureChecked(db);
   std::map<std::int64_t, Sums> kept;
   if (result == SQLITE_OK) {
@@ -400,8 +462,10 @@ int verified(sqlite3* db, bool keepsSums, bool keysNames, bool spendsIds) {
       Combatant c;
       readDefender(people, 2, c);
       if (keepsSums) kept[people.integer(0)] = sumsAt(people, 11);
-      // The key a name is found by is the one its name has.
-      const bool keyed = !keysNames || people.text(keepsSums ? 18 : 11) == nameKey(people.text(1));
+      // The name in NFC and the key it is found by the one its name has (version 5 on; an earlier
+      // file's keys are made anew when it is brought up to date, and a look does not use them).
+      const std::string name = people.text(1);
+      const bool keyed = !keysInNfc || (name == normalName(name) && people.text(keepsSums ? 18 : 11) == nameKey(name));
       return nameFault(people.text(1)) == TextFault::none && keyed;
     });
   }
@@ -619,7 +683,7 @@ StoreStatus checkedFightCopy(const std::string& path) {
   if (result == SQLITE_OK) result = identity(db, application, version, objects);
   const bool ours = application == SqliteFightStore::kApplicationId && version == SqliteFightStore::kSchemaVersion;
   if (result == SQLITE_OK && !ours) result = kDamaged;
-  if (result == SQLITE_OK) result = verified(db, true, true, true);
+  if (result == SQLITE_OK) result = verified(db, true, true, true, true);
   sqlite3_close(db);
   return result == SQLITE_OK ? StoreStatus::ok : StoreStatus::failed;
 }
@@ -707,7 +771,7 @@ StoreStatus SqliteFightStore::prepare(Access access) {
   if (!empty) {
     // One read transaction, so that the whole check is of one moment.
     result = retried([&] { return execute(db_, "BEGIN"); });
-    if (result == SQLITE_OK) result = verified(db_, keepsSums_, keysNames_, version >= 5);
+    if (result == SQLITE_OK) result = verified(db_, keepsSums_, keysNames_, version >= 5, version >= kNamesInNfc);
     execute(db_, "COMMIT");
     if (result != SQLITE_OK) return readFailure(result);
   }
@@ -826,7 +890,8 @@ StoreStatus SqliteFightStore::find(const std::string& name, std::optional<Combat
                       "SELECT id, strength, toughness, absorb1, absorb2, absorb3, absorb4, absorb5, absorb6, absorb7,"
                       " name FROM combatant WHERE " +
                           std::string(keysNames_ ? "name_key = ?2" : "name = ?1") + " ORDER BY name = ?1 DESC, id LIMIT 1");
-  statement.bind(1, std::string_view(name));
+  const std::string typed = normalName(name);
+  statement.bind(1, std::string_view(typed));
   if (keysNames_) statement.bind(2, std::string_view(nameKey(name)));
   const int result = statement.step();
   if (result == SQLITE_DONE) return StoreStatus::ok;

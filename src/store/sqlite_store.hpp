@@ -23,7 +23,7 @@ class SqliteFightStore final : public FightStore {
  public:
   // The schema this program writes; files of an earlier version are brought up to it when opened
   // to write, and read as they are when opened to read.
-  static constexpr int kSchemaVersion = 5;
+  static constexpr int kSchemaVersion = 6;
   static constexpr std::int32_t kApplicationId = 0x536b6164;  // "Skad"
 
   // Every way of opening checks the whole file before anything writes to it, and refuses it

@@ -458,6 +458,8 @@ class Names(Folder):
         cases = [("123", "Ett namn av bara siffror går inte: skriv ett nummer från listan eller ett namn.\n"),
                  ("a\x01b", "Namnet får inte innehålla styrtecken.\n"),
                  ("x" * 65, "Namnet är för långt: högst 64 byte.\n"),
+                 ("Li" + "\u2066" * 12, "Namnet får inte innehålla osynliga tecken.\n"),  # shows as "Li"
+                 ("Bo\u200b", "Namnet får inte innehålla osynliga tecken.\n"),  # a zero-width space
                  ("\xc3", None)]
         for name, notice in cases:
             with self.subTest(name=name):
@@ -739,7 +741,7 @@ class FilesItCannotUse(Folder):
                 self.assertEqual(opened.status, 0)
                 self.assertIn(listed + "\n0: Avsluta\n" + LIST_PROMPT, opened.text)
                 with closing(sqlite3.connect(self.path)) as db, db:
-                    self.assertEqual(db.execute("PRAGMA user_version").fetchone(), (5,))
+                    self.assertEqual(db.execute("PRAGMA user_version").fetchone(), (6,))
                     self.assertIn(("hit_by_combatant",), db.execute("SELECT name FROM sqlite_master WHERE type = 'index'"))
                 assert_sums_kept(self, self.path)
                 self.assertEqual(skada_run.run(EXE, [f"--fight={self.path}", "--status"]).text, gammal + aldre)

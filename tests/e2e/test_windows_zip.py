@@ -47,7 +47,7 @@ class WindowsZip(unittest.TestCase):
     def test_one_folder_holds_the_program_the_read_me_and_the_manual(self):
         folder = self.names[0].split("/")[0]
         self.assertEqual(self.names, [f"{folder}/LÄSMIG.txt", f"{folder}/MANUAL.txt", f"{folder}/skada-record.schema.json",
-                                      f"{folder}/skada.exe"])
+                                      f"{folder}/skada.exe", f"{folder}/utf8proc-LICENSE.md"])
         with open(self.file("LÄSMIG.txt"), encoding="utf-8") as read_me:
             text = read_me.read()
         for option in ["--seed N", "--simulate N", "--manual-dice", "--json", "-h, --help", "--version", "MANUAL.txt",

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The shape of the source: each layer includes only itself and what lies below it, the tests of a
 layer only what it may, the module for JavaScript nothing of the program; only the console knows
-escape sequences, only the console and the platform know the system, and only the store SQLite.
+escape sequences, only the console and the platform know the system, only the store SQLite, and
+only the console and the fight utf8proc.
 
     python3 test_layers.py PROJECT_DIR
 """
@@ -42,6 +43,7 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]+"', re.MULTILINE)
 ESCAPE = re.compile(r'\\x1b|\\033|\\e\[|\\u001b', re.IGNORECASE)
 SYSTEM = re.compile(r'#\s*if(def)?\b.*\b_WIN32\b|\bgetenv\s*\(')
 SQLITE = re.compile(r'#\s*include\s+[<"]sqlite3\.h[">]')
+UTF8PROC = re.compile(r'#\s*include\s+[<"]utf8proc\.h[">]')
 SOURCE = (".cpp", ".hpp", ".h", ".cc")
 
 
@@ -100,6 +102,13 @@ class Layers(unittest.TestCase):
             if layer != "store":
                 with self.subTest(file=name):
                     self.assertIsNone(SQLITE.search(text))
+
+    def test_only_the_console_and_the_fight_know_utf8proc(self):
+        """Widths are the console's, names and their keys the fight's; every other layer asks them."""
+        for layer, name, text in sources():
+            if layer not in ("console", "fight"):
+                with self.subTest(file=name):
+                    self.assertIsNone(UTF8PROC.search(text))
 
     def test_escape_sequences_only_in_the_console(self):
         for layer, name, text in sources():

@@ -16,13 +16,15 @@
 namespace skada {
 namespace {
 
-// Columns counted apart from the program: one a character, two for the CJK character used here.
+// Columns counted apart from the program: one a character, two for the CJK character and the
+// rocket used here, none for the ring above and the direction isolate.
 std::size_t columns(const std::string& line) {
   std::size_t count = 0;
   for (std::size_t at = 0; at < line.size(); ++at) {
     const auto c = static_cast<unsigned char>(line[at]);
     if ((c & 0xc0) != 0x80) ++count;
-    if (line.compare(at, 3, "漢") == 0) ++count;
+    if (line.compare(at, 3, "漢") == 0 || line.compare(at, 4, "🚀") == 0) ++count;
+    if (line.compare(at, 2, "\xcc\x8a") == 0 || line.compare(at, 3, "\xe2\x81\xa6") == 0) --count;
   }
   return count;
 }
@@ -66,7 +68,8 @@ RunningState longFight() {
 }
 
 TEST(FightScreens, EveryLineOfEveryScreenKeepsWithinEightyColumns) {
-  for (const std::string letter : {"a", "Å", "漢"}) {
+  // A decomposed "Å" and a name with a direction isolate in it are in files of earlier versions.
+  for (const std::string letter : {"a", "Å", "漢", "🚀", "A\xcc\x8a", "i\xe2\x81\xa6"}) {
     for (std::size_t bytes = 1; bytes <= 64; ++bytes) {
       const std::string name = nameOf(bytes, letter);
       CombatantSummary summary{.combatant = armoured(name), .hits = 300, .tally = {99999, 88888, 77777},
@@ -108,6 +111,29 @@ TEST(FightScreens, TheListCutsOnlyANameTooLongForItsColumn) {
   EXPECT_EQ(table[2], " 1 Åsa                                2     25     35         10      1        0");
   // 28 columns for the name: 27 of its letters and the ellipsis.
   EXPECT_EQ(table[3], " 2 " + nameOf(54, "Å") + "…       0      0      0          0      0        0");
+}
+
+TEST(FightScreens, TheListsColumnsStandAlignedWhateverCharactersTheNamesHold) {
+  const std::string isolates = "Li" + std::string("\xe2\x81\xa6") + "\xe2\x81\xa6\xe2\x81\xa6\xe2\x81\xa6"
+                               "\xe2\x81\xa6\xe2\x81\xa6\xe2\x81\xa6\xe2\x81\xa6\xe2\x81\xa6\xe2\x81\xa6"
+                               "\xe2\x81\xa6\xe2\x81\xa6";  // twelve U+2066, of no width
+  std::string rockets;
+  for (int rocket = 0; rocket < 10; ++rocket) rockets += "🚀";  // twenty columns
+  const std::string names[] = {"Åsa", "A\xcc\x8a" "sa", isolates, rockets};
+  std::vector<CombatantSummary> list(4);
+  for (std::size_t at = 0; at < list.size(); ++at) {
+    list[at].combatant.name = names[at];
+    list[at].hits = 1;
+    list[at].tally = {25, 35, 10};
+  }
+  const std::vector<std::string> table = lines(combatantTable(list));
+  ASSERT_EQ(table.size(), 6u);
+  // 28 columns for the names; the figures at the same place on every row.
+  const std::string figures = "       1     25     35         10      0        0";
+  EXPECT_EQ(table[2], " 1 Åsa" + std::string(25, ' ') + figures);
+  EXPECT_EQ(table[3], " 2 A\xcc\x8a" "sa" + std::string(25, ' ') + figures);
+  EXPECT_EQ(table[4], " 3 " + isolates + std::string(26, ' ') + figures);
+  EXPECT_EQ(table[5], " 4 " + rockets + std::string(8, ' ') + figures);
 }
 
 TEST(FightScreens, WhatLastsIsFoldedWithItsCountAndHits) {
@@ -156,7 +182,7 @@ TEST(FightScreens, NamesDifferingOnlyInCaseHaveOneKey) {
   for (const auto& [upper, lower] : same) EXPECT_EQ(nameKey(upper), nameKey(lower)) << upper;
   EXPECT_EQ(nameKey("Gudrun 漢"), "gudrun 漢");
   EXPECT_NE(nameKey("Örn"), nameKey("Orn"));
-  EXPECT_EQ(nameKey("ß×"), "ß×");  // no capital of its own, not a letter
+  EXPECT_EQ(nameKey("ß×"), "ss×");  // ß folded in full, as "SS" is; × no letter
 }
 
 TEST(Columns, CutAndFoldCountWhatATerminalShows) {

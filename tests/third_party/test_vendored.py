@@ -43,6 +43,15 @@ class Vendored(unittest.TestCase):
         with open(os.path.join(folder, "README.md"), encoding="utf-8") as readme:
             self.assertIn(f"version {version}", readme.read())
 
+    def test_the_utf8proc_readme_names_the_version_its_header_declares(self):
+        folder = os.path.join(THIRD_PARTY, "utf8proc")
+        with open(os.path.join(folder, "utf8proc.h"), encoding="utf-8") as header:
+            text = header.read()
+        version = ".".join(re.search(rf"#define UTF8PROC_VERSION_{part} (\d+)", text).group(1)
+                           for part in ("MAJOR", "MINOR", "PATCH"))
+        with open(os.path.join(folder, "README.md"), encoding="utf-8") as readme:
+            self.assertIn(f"version {version}", readme.read())
+
 
 if __name__ == "__main__":
     unittest.main()

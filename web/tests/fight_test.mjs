@@ -284,9 +284,16 @@ test('names, combatants and answers the fight does not take are refused by name'
     refused('Ett namn av bara siffror går inte: skriv ett nummer från listan eller ett namn.\n'));
   assert.throws(() => fight.add({ name: 'x'.repeat(65), strength: 1, toughness: 1 }),
     refused('Namnet är för långt: högst 64 byte.\n'));
+  assert.throws(() => fight.add({ name: 'Li\u2066', strength: 1, toughness: 1 }),
+    refused('Namnet får inte innehålla osynliga tecken.\n'));
   const { id } = fight.add({ name: 'Gudrun', strength: 1, toughness: 2 });
   assert.deepEqual(fight.add({ name: 'GUDRUN', strength: 5, toughness: 5 }),
     { ...fight.combatants()[0], existed: true });
+  assert.equal(fight.combatants().length, 1);
+  // Typed as A and a ring above it is kept with Å as one character, and the Ångström sign finds it.
+  assert.equal(fight.add({ name: 'A\u030asa', strength: 1, toughness: 1 }).name, '\u00c5sa');
+  assert.equal(fight.add({ name: '\u212bSA', strength: 1, toughness: 1 }).existed, true);
+  fight.remove(fight.combatants()[1].id);
   assert.equal(fight.combatants().length, 1);
   assert.deepEqual(fight.lastHit(id), { hit: null, text: 'Gudrun har inga träffar att ångra.\n' });
   assert.throws(() => fight.state(id + 1), RangeError);
