@@ -86,9 +86,12 @@ function fightFileOnDisk(fs, file, refuse) {
       fs.closeSync(fd);
     }
   }
-  // The first fault of the file against what is known of it (the bytes compared last but one,
-  // what lies beside it last: the latest look before a rename), or undefined.
+  // The first fault of the file against what is known of it, or undefined. What lies beside it
+  // is looked at first, for the console that has it open has changed it too, and again last: the
+  // latest look before a rename.
   function faultOf() {
+    const first = besideIt();
+    if (first !== undefined) return { fault: kBesideIt, beside: first };
     const found = now();
     if (found === null && known.bytes !== null) return { fault: kRemoved };
     if (found !== null) {
