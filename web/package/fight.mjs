@@ -144,9 +144,11 @@ function fightFileOnDisk(fs, file, refuse) {
     get bytes() {
       return known.bytes;
     },
-    /** `bytes` written whole in the file's place, or a refusal with nothing written. */
+    /**
+     * `bytes` written whole in the file's place, or a refusal with nothing written (looked at
+     * before the change by `refused`, or at the open by `read`, and again here before the rename).
+     */
     write(bytes, moment) {
-      refused(moment);
       const temporary = `${file}.${process.pid}-${randomSeed().toString(16)}.tmp`;
       const fd = fs.openSync(temporary, 'wx', known.mode ?? 0o666);
       let placed = false;
@@ -172,15 +174,16 @@ function fightFileOnDisk(fs, file, refuse) {
             refused(moment);
             fs.renameSync(temporary, file);
           }
+          // The fight's only name is its own.
+          if (linked) fs.rmSync(temporary, { force: true });
         } else {
           fs.renameSync(temporary, file);
         }
         placed = true;
-        syncFolder();
         known = { bytes, dev: stat.dev, ino: stat.ino, mode: Number(stat.mode & 0o7777n) };
+        syncFolder();
       } finally {
-        // A temporary file linked into place leaves the fight its only name.
-        if (!placed || linked) fs.rmSync(temporary, { force: true });
+        if (!placed) fs.rmSync(temporary, { force: true });
       }
     },
   };
@@ -279,14 +282,15 @@ export async function openFight(tools, options = {}) {
   // Before a change to a fight on disk: refused at once where the file is no longer the one last
   // read or written, so that nothing is asked or made in vain.
   const mayChange = () => disk?.refused(kChange);
-  // After a change: written, or refused and the fight taken back to the file as last written,
-  // its generator where it stood before the change (`seedBefore`).
+  // After a change: written, or refused (or failed) before the file was replaced and the fight
+  // taken back to the file as last written, its generator where it stood before the change.
   function written(seedBefore = core._skada_fight_seed(fight) >>> 0) {
     if (!disk) return;
+    const bytes = exported();
     try {
-      disk.write(exported(), kChange);
+      disk.write(bytes, kChange);
     } catch (fault) {
-      core._skada_fight_take(fight, opened(disk.bytes, seedBefore, name));
+      if (disk.bytes !== bytes) core._skada_fight_take(fight, opened(disk.bytes, seedBefore, name));
       throw fault;
     }
   }

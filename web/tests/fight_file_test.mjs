@@ -293,3 +293,24 @@ test('a change is refused where the file was edited, replaced, removed, linked o
     fight.close();
   }
 });
+
+test('a file changed while a hit waits for the game master\'s roll is refused after it, the fight left as before it', async () => {
+  const file = freshFile();
+  const { fight, id } = await packageFight(file);
+  const before = held(fight);
+  let asked = 0;
+  const askRoll = ({ lowest }) => {
+    // The console strikes and ends while the package's hit waits for its first roll.
+    if (++asked === 1) assert.equal(run([`--fight=${file}`, '--seed', '8'], `1\n${kHitTyped}4\n`).status, 0);
+    return lowest;
+  };
+  await assert.rejects(fight.strike(id, { ...kHit, location: 5, subArea: 15 }, { askRoll }), refusal('changedElsewhere',
+    `skada: ${file} är inte längre som den var när den lästes eller sparades här: skada eller något annat har ändrat `
+    + 'eller bytt ut den. Det här sparades inte, och filen lämnas orörd: öppna den igen för att fortsätta med striden '
+    + 'som den är nu.\n'));
+  assert.ok(asked > 0);
+  assert.deepEqual(held(fight), before);
+  assert.deepEqual(besideNames(file), ['strid.skada']);
+  assert.deepEqual(hitsOf(file), [['Gudrun', 2]]);
+  fight.close();
+});
