@@ -2,7 +2,8 @@
 // module. The fight lives in the module's memory as the bytes of the same file the console
 // writes (`skada --fight=FILE --status --json` reads an export with the same state); under Node
 // it may be kept in a file on disk, each change written whole beside it and renamed into place,
-// only while the file is still the one it last read or wrote. See README.md for the interface; skada.mjs hands this file what it needs of the module.
+// only while the file is still the one it last read or wrote. See README.md for the interface;
+// skada.mjs hands this file what it needs of the module.
 
 // The module's store statuses, as a refusal names them.
 const kStoreStatus = ['ok', 'notAFight', 'newerVersion', 'cannotWrite', 'failed', 'damaged', 'missing'];
