@@ -28,8 +28,9 @@ std::string sharedFightFileRefusal(const std::string& path, SharedFileFault faul
     case SharedFileFault::linked:
       break;
   }
-  return "skada: " + path + " har fler än ett namn (hårda länkar), och en ändring här skulle bara nå det här"
-         " namnet. " + notSaved + ": kopiera striden till en fil med ett enda namn och öppna den.\n";
+  // The console's words for a file of more than one name.
+  return "skada: " + path + " har fler än ett namn (en hård länk). Två terminaler kunde då föra striden var"
+         " för sig och skada filen; ta bort de andra namnen. " + notSaved + ".\n";
 }
 
 }  // namespace skada

@@ -192,6 +192,8 @@ test('after the console has closed the fight the package opens it and strikes on
   const [gudrun] = fight.combatants();
   assert.equal(gudrun.hits, 2);
   assert.equal((await fight.strike(gudrun.id, kHit)).hit, 3);
+  // A look from the console changes nothing the package would refuse.
+  assert.deepEqual(hitsOf(file), [['Gudrun', 3]]);
   assert.equal(fight.add({ name: 'Orm', strength: 10, toughness: 9 }).existed, false);
   assert.deepEqual(hitsOf(file), [['Gudrun', 3], ['Orm', 0]]);
   fight.close();
@@ -227,8 +229,8 @@ test('a log the console left when it was stopped is refused at the open until sk
 });
 
 test('whatever of SQLite\'s lies beside the file, and a second name of it, are refused at the open', async () => {
-  const kLinked = (file) => `skada: ${file} har fler än ett namn (hårda länkar), och en ändring här skulle bara nå det `
-    + 'här namnet. Filen lämnas orörd: kopiera striden till en fil med ett enda namn och öppna den.\n';
+  const kLinked = (file) => `skada: ${file} har fler än ett namn (en hård länk). Två terminaler kunde då föra striden `
+    + 'var för sig och skada filen; ta bort de andra namnen. Filen lämnas orörd.\n';
   const cases = [
     { left: '-wal', kind: 'openElsewhere', text: (file) => atOpening(file, '-wal') },
     { left: '-shm', kind: 'openElsewhere', text: (file) => atOpening(file, '-shm') },
@@ -272,8 +274,8 @@ test('a change is refused where the file was edited, replaced, removed, linked o
       + 'och ingen ny fil görs i dess ställe.\n' },
     { what: 'given a second name', kind: 'linked', make: (file) => fs.linkSync(file, `${file}.annan`),
       clear: (file) => fs.rmSync(`${file}.annan`), text: (file) =>
-        `skada: ${file} har fler än ett namn (hårda länkar), och en ändring här skulle bara nå det här namnet. Det här `
-        + 'sparades inte, och filen lämnas orörd: kopiera striden till en fil med ett enda namn och öppna den.\n' },
+        `skada: ${file} har fler än ett namn (en hård länk). Två terminaler kunde då föra striden var för sig och skada `
+        + 'filen; ta bort de andra namnen. Det här sparades inte, och filen lämnas orörd.\n' },
     { what: 'given a journal', kind: 'openElsewhere', make: (file) => fs.writeFileSync(`${file}-journal`, ''),
       clear: (file) => fs.rmSync(`${file}-journal`), text: (file) =>
         `skada: ${file}-journal ligger nu bredvid ${file}: striden har öppnats i skada eller något annat sedan den lästes `
