@@ -12,6 +12,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "awaited_dice.hpp"
@@ -28,6 +29,7 @@
 #include "listeners/fight_status.hpp"
 #include "listeners/fight_texts.hpp"
 #include "listeners/json_writer.hpp"
+#include "listeners/shared_file_refusals.hpp"
 #include "listeners/store_refusals.hpp"
 #include "platform/file_system.hpp"
 #include "platform/whole_file.hpp"
@@ -48,6 +50,7 @@ enum FightStatus : int {
   kAnswersLeft = 22,    // the answers do not answer the questions they ask, or answer more
   kNoCombatant = 23,    // no combatant of that number
   kNotTheLast = 24,     // another hit came since: nothing undone
+  kSharedFile = 30,     // and on: the package's file on disk, a SharedFileFault from here
 };
 
 struct ModuleFight {
@@ -245,6 +248,13 @@ EMSCRIPTEN_KEEPALIVE void skada_fight_close(ModuleFight* fight) {
   delete fight;
 }
 
+// `fight` takes what `other` holds (its file, its store, its generator) and lets its own go, so
+// that a call holding `fight` goes on with the fight taken; `other` is no more.
+EMSCRIPTEN_KEEPALIVE void skada_fight_take(ModuleFight* fight, ModuleFight* other) {
+  std::swap(*fight, *other);
+  skada_fight_close(other);
+}
+
 // The file's bytes, as the console would find it on disk.
 EMSCRIPTEN_KEEPALIVE FightResult* skada_fight_export(ModuleFight* fight) {
   auto result = std::make_unique<FightResult>();
@@ -396,6 +406,16 @@ EMSCRIPTEN_KEEPALIVE FightResult* skada_fight_strike(ModuleFight* fight, double 
   std::vector<std::int64_t> known;
   for (std::uint32_t i = 0; i < rollCount; ++i) known.push_back(std::int64_t(rolls[i]));
   return strike(*fight, std::int64_t(id), values, given, ownDice != 0, location, seedAfter, known);
+}
+
+// The words for what the package found of the fight's file on disk, named `name` (`fault` a
+// SharedFileFault; `change` 0 while the fight opens, 1 for a change to be written; `beside` the
+// ending of a file found beside it). Its status is kSharedFile and the fault's number after it.
+EMSCRIPTEN_KEEPALIVE FightResult* skada_fight_file_refusal(int fault, int change, const char* name, const char* beside) {
+  if (fault < 0 || fault > int(SharedFileFault::linked)) fault = int(SharedFileFault::changed);
+  return made(kSharedFile + fault,
+              sharedFightFileRefusal(name, SharedFileFault(fault),
+                                     change == 0 ? SharedFileMoment::opening : SharedFileMoment::change, beside));
 }
 
 // What a call left: its status, its fight, its texts (0 the text, 1 the transcript, 2 the record)

@@ -18,8 +18,7 @@ std::string storeRefusal(const std::string& file, StoreStatus status) {
     case StoreStatus::missing:
       return "skada: " + path + " finns inte. Ingen strid är sparad där.\n";
     case StoreStatus::linked:
-      return "skada: " + path + " har fler än ett namn (en hård länk). Två terminaler kunde då föra striden var"
-             " för sig och skada filen; ta bort de andra namnen. Filen lämnas orörd.\n";
+      return twoNamesOf(file) + " Filen lämnas orörd.\n";
     case StoreStatus::replaced:
       return "skada: " + path + " är inte längre den fil som striden öppnades i: någon har flyttat eller bytt ut"
              " den. Det här sparades inte; öppna striden igen.\n";
@@ -36,6 +35,12 @@ std::string storeRefusal(const std::string& file, StoreStatus status) {
   }
   return "skada: kunde inte spara i " + path +
          " (är disken full?). Det som sparades före detta finns kvar, det här sparades inte.\n";
+}
+
+std::string twoNamesOf(const std::string& path) {
+  return "skada: " + escapedControls(path) +
+         " har fler än ett namn (en hård länk). Två terminaler kunde då föra striden var för sig och skada"
+         " filen; ta bort de andra namnen.";
 }
 
 std::string readRefusal(const std::string& path, StoreStatus status) {

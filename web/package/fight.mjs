@@ -1,8 +1,9 @@
 // The fight in the package: the console's fight layer and its SQLite file, compiled into the
 // module. The fight lives in the module's memory as the bytes of the same file the console
 // writes (`skada --fight=FILE --status --json` reads an export with the same state); under Node
-// it may be kept in a file on disk, each change written whole beside it and renamed into place.
-// See README.md for the interface; skada.mjs hands this file what it needs of the module.
+// it may be kept in a file on disk, each change written whole beside it and renamed into place,
+// only while the file is still the one it last read or wrote. See README.md for the interface;
+// skada.mjs hands this file what it needs of the module.
 
 // The module's store statuses, as a refusal names them.
 const kStoreStatus = ['ok', 'notAFight', 'newerVersion', 'cannotWrite', 'failed', 'damaged', 'missing', 'linked', 'replaced',
@@ -12,6 +13,11 @@ const kRollsEnded = 21;
 const kAnswersLeft = 22;
 const kNoCombatant = 23;
 const kNotTheLast = 24;
+// The faults of a fight's file on disk, from kSharedFile on, as a refusal names them.
+const kSharedFile = 30;
+const kSharedFileKinds = ['openElsewhere', 'changedElsewhere', 'removed', 'linked'];
+const [kBesideIt, kChanged, kRemoved, kLinked] = [0, 1, 2, 3];
+const [kOpening, kChange] = [0, 1];
 const kText = 0;
 const kTranscript = 1;
 const kRecord = 2;
@@ -23,7 +29,8 @@ const kArmourAnswers = ['armour', 'absorption'];
 /**
  * A fight's file or change the fight will not take, with the console's own words.
  * `kind` is 'notAFight', 'newerVersion', 'damaged', 'cannotWrite', 'failed' or 'missing'
- * (the store's), or 'refused' (a name, a hit to undo); `text` is the console's message, whole.
+ * (the store's), 'refused' (a name, a hit to undo), or for a fight on disk 'openElsewhere',
+ * 'changedElsewhere', 'removed' or 'linked'; `text` is the message, whole.
  */
 export class FightRefusal extends Error {
   constructor(kind, text) {
@@ -49,6 +56,141 @@ function bytesOf(bytes) {
   throw new TypeError('skada: a fight\'s file is a Uint8Array or an ArrayBuffer');
 }
 
+// The files SQLite keeps beside a fight's file while it has the file open, and leaves there when
+// stopped midway: where one is there, the file's bytes alone may not be the fight.
+const kBeside = ['-wal', '-shm', '-journal'];
+
+// A fight's file on disk that the console may open too. Node has no byte-range locks to take part
+// in SQLite's, so the package keeps off the file instead: it reads it only with nothing of
+// SQLite's beside it, and writes a change only while the file is still the one it last read or
+// wrote (the same file, its only name, the same bytes, nothing beside it), whole to a temporary
+// file beside it, synced, looked at once more and renamed into place; a fight that was no file
+// is linked into place, so that a file made there meanwhile is never replaced. `refuse(fault,
+// moment, beside)` throws the FightRefusal of a fault. What is left: a console that opens the
+// file between the last look and the rename has the file of before, which the rename unlinks.
+function fightFileOnDisk(fs, file, refuse) {
+  let known = null; // what was last read or written: { bytes, dev, ino, mode }, bytes null for no file
+
+  const besideIt = () => kBeside.find((ending) => fs.lstatSync(file + ending, { throwIfNoEntry: false }) !== undefined);
+  // The file as it is now: null where there is none, else its bytes and what it is.
+  function now() {
+    let fd;
+    try {
+      fd = fs.openSync(file, fs.constants.O_RDONLY | (fs.constants.O_NONBLOCK ?? 0));
+    } catch (fault) {
+      if (fault.code === 'ENOENT') return null;
+      throw fault;
+    }
+    try {
+      const stat = fs.fstatSync(fd, { bigint: true });
+      return { stat, bytes: stat.isFile() ? new Uint8Array(fs.readFileSync(fd)) : null };
+    } finally {
+      fs.closeSync(fd);
+    }
+  }
+  // The first fault of the file against what is known of it, or undefined. What lies beside it
+  // is looked at first, for the console that has it open has changed it too, and again last: the
+  // latest look before a rename.
+  function faultOf() {
+    const first = besideIt();
+    if (first !== undefined) return { fault: kBesideIt, beside: first };
+    const found = now();
+    if (found === null && known.bytes !== null) return { fault: kRemoved };
+    if (found !== null) {
+      if (known.bytes === null || found.stat.dev !== known.dev || found.stat.ino !== known.ino || found.bytes === null) {
+        return { fault: kChanged };
+      }
+      if (found.stat.nlink > 1n) return { fault: kLinked };
+      if (Buffer.compare(found.bytes, known.bytes) !== 0) return { fault: kChanged };
+    }
+    const beside = besideIt();
+    return beside === undefined ? undefined : { fault: kBesideIt, beside };
+  }
+  function refused(moment) {
+    const found = faultOf();
+    if (found) refuse(found.fault, moment, found.beside ?? '');
+  }
+  function syncFolder() {
+    const slash = Math.max(file.lastIndexOf('/'), file.lastIndexOf('\\'));
+    let fd;
+    try {
+      fd = fs.openSync(slash < 0 ? '.' : file.slice(0, slash + 1), 'r');
+      fs.fsyncSync(fd);
+    } catch (fault) {
+      // A system that cannot sync a folder (Windows) has the rename on disk by its own means.
+      if (!['EISDIR', 'EPERM', 'EINVAL', 'EBADF', 'EACCES'].includes(fault.code)) throw fault;
+    } finally {
+      if (fd !== undefined) fs.closeSync(fd);
+    }
+  }
+
+  return {
+    /** The file's bytes as the fight opens: null where there is none, or it is empty (a new fight). */
+    read() {
+      const first = besideIt();
+      if (first !== undefined) refuse(kBesideIt, kOpening, first);
+      const found = now();
+      if (found?.stat.nlink > 1n) refuse(kLinked, kOpening, '');
+      // Looked at again after the read: a console that opened the file meanwhile may be changing it.
+      const after = besideIt();
+      if (after !== undefined) refuse(kBesideIt, kOpening, after);
+      known = found === null || found.bytes === null
+        ? { bytes: null }
+        : { bytes: found.bytes, dev: found.stat.dev, ino: found.stat.ino, mode: Number(found.stat.mode & 0o7777n) };
+      if (found !== null && found.bytes === null) return fs.readFileSync(file); // not a file: as Node reads it
+      return found === null || found.bytes.length === 0 ? null : found.bytes;
+    },
+    /** Refuses at once where the file is no longer the one last read or written. */
+    refused,
+    /** The bytes last read or written. */
+    get bytes() {
+      return known.bytes;
+    },
+    /**
+     * `bytes` written whole in the file's place, or a refusal with nothing written (looked at
+     * before the change by `refused`, or at the open by `read`, and again here before the rename).
+     */
+    write(bytes, moment) {
+      const temporary = `${file}.${process.pid}-${randomSeed().toString(16)}.tmp`;
+      const fd = fs.openSync(temporary, 'wx', known.mode ?? 0o666);
+      let placed = false;
+      let linked = false;
+      try {
+        let stat;
+        try {
+          fs.writeFileSync(fd, bytes);
+          fs.fsyncSync(fd);
+          stat = fs.fstatSync(fd, { bigint: true });
+        } finally {
+          fs.closeSync(fd);
+        }
+        refused(moment);
+        if (known.bytes === null) {
+          // Linked, not renamed: a file that someone made there meanwhile stays.
+          try {
+            fs.linkSync(temporary, file);
+            linked = true;
+          } catch (fault) {
+            if (fault.code === 'EEXIST') refuse(kChanged, moment, '');
+            if (!['EPERM', 'ENOTSUP', 'EOPNOTSUPP', 'ENOSYS', 'EXDEV'].includes(fault.code)) throw fault;
+            refused(moment);
+            fs.renameSync(temporary, file);
+          }
+          // The fight's only name is its own.
+          if (linked) fs.rmSync(temporary, { force: true });
+        } else {
+          fs.renameSync(temporary, file);
+        }
+        placed = true;
+        known = { bytes, dev: stat.dev, ino: stat.ino, mode: Number(stat.mode & 0o7777n) };
+        syncFolder();
+      } finally {
+        if (!placed) fs.rmSync(temporary, { force: true });
+      }
+    },
+  };
+}
+
 function checkedNumber(value, what, lowest, highest) {
   if (typeof value !== 'number' || !Number.isInteger(value) || value < lowest || value > highest) {
     throw new RangeError(`skada: ${what} must be a whole number from ${lowest} to ${highest}, not ${JSON.stringify(value)}`);
@@ -69,20 +211,11 @@ export async function openFight(tools, options = {}) {
   if (typeof name !== 'string' || name === '') throw new TypeError('skada: a fight\'s name is a text');
 
   // Under Node, a fight on disk: read as it is at the open, each change written whole to a
-  // temporary file beside it and renamed into place, so the file is always one whole fight.
-  let fs = null;
+  // temporary file beside it and renamed into place, so the file is always one whole fight, and
+  // never over a file that another has open or changed since (fightFileOnDisk).
+  let disk = null;
   let bytes = options.bytes === undefined ? null : bytesOf(options.bytes);
-  if (file !== undefined) {
-    if (!underNode()) throw new TypeError('skada: a fight on a file needs Node');
-    if (options.bytes !== undefined) throw new TypeError('skada: a fight opens from a file or from bytes, not both');
-    fs = await import('node:fs');
-    try {
-      bytes = new Uint8Array(fs.readFileSync(file));
-    } catch (fault) {
-      if (fault.code !== 'ENOENT') throw fault;
-    }
-    if (bytes?.length === 0) bytes = null; // an empty file is a new fight, as in the console
-  }
+  const diskName = name; // the refusals of the file on disk name it as it was opened
 
   const textOf = (result, which) =>
     core.UTF8ToString(core._skada_fight_text(result, which), core._skada_fight_text_size(result, which));
@@ -95,6 +228,7 @@ export async function openFight(tools, options = {}) {
       if (status === kNoCombatant) throw new RangeError('skada: no combatant of that id in the fight');
       if (status === kAnswersLeft) throw new TypeError('skada: the answers do not answer the questions of the hit');
       if (status === kRollsEnded) throw new Error('skada: the own dice stopped before the hit was whole');
+      if (status >= kSharedFile) throw new FightRefusal(kSharedFileKinds[status - kSharedFile], textOf(result, kText));
       if (status !== 0 && status !== kRefused && status !== kNotTheLast) {
         throw new FightRefusal(kStoreStatus[status] ?? 'failed', textOf(result, kText));
       }
@@ -117,15 +251,51 @@ export async function openFight(tools, options = {}) {
     }
   }
 
-  let fight = opened(bytes, seed, name);
-  const exported = () => taken(core._skada_fight_export(fight), bytesFrom);
-  function written() {
-    if (!fs) return;
-    const temporary = `${file}.${process.pid}.tmp`;
-    fs.writeFileSync(temporary, exported());
-    fs.renameSync(temporary, file);
+  // A fault of the file on disk, thrown in the module's words.
+  function refuseFile(fault, moment, beside) {
+    const nameAt = core._malloc(core.lengthBytesUTF8(diskName) + 1);
+    const besideAt = core._malloc(core.lengthBytesUTF8(beside) + 1);
+    try {
+      core.stringToUTF8(diskName, nameAt, core.lengthBytesUTF8(diskName) + 1);
+      core.stringToUTF8(beside, besideAt, core.lengthBytesUTF8(beside) + 1);
+      taken(core._skada_fight_file_refusal(fault, moment, nameAt, besideAt));
+    } finally {
+      core._free(nameAt);
+      core._free(besideAt);
+    }
   }
-  written();
+  if (file !== undefined) {
+    if (!underNode()) throw new TypeError('skada: a fight on a file needs Node');
+    if (options.bytes !== undefined) throw new TypeError('skada: a fight opens from a file or from bytes, not both');
+    disk = fightFileOnDisk(await import('node:fs'), file, refuseFile);
+    bytes = disk.read(); // none, or an empty file, is a new fight, as in the console
+  }
+
+  let fight = opened(bytes, seed, name);
+  const exported = (of = fight) => taken(core._skada_fight_export(of), bytesFrom);
+  if (disk) {
+    try {
+      disk.write(exported(), kOpening);
+    } catch (fault) {
+      core._skada_fight_close(fight);
+      throw fault;
+    }
+  }
+  // Before a change to a fight on disk: refused at once where the file is no longer the one last
+  // read or written, so that nothing is asked or made in vain.
+  const mayChange = () => disk?.refused(kChange);
+  // After a change: written, or refused (or failed) before the file was replaced and the fight
+  // taken back to the file as last written, its generator where it stood before the change.
+  function written(seedBefore = core._skada_fight_seed(fight) >>> 0) {
+    if (!disk) return;
+    const bytes = exported();
+    try {
+      disk.write(bytes, kChange);
+    } catch (fault) {
+      if (disk.bytes !== bytes) core._skada_fight_take(fight, opened(disk.bytes, seedBefore, name));
+      throw fault;
+    }
+  }
 
   const combatants = () => taken(core._skada_fight_combatants(fight), (result) => JSON.parse(textOf(result, kText)));
   function combatant(id) {
@@ -199,6 +369,7 @@ export async function openFight(tools, options = {}) {
   }
   async function strike(id, answers, { askRoll, located } = {}) {
     const c = combatant(id);
+    mayChange();
     const ownDice = askRoll !== undefined || located?.ownDice === true;
     const rest = { ...answers };
     if (located) {
@@ -216,6 +387,7 @@ export async function openFight(tools, options = {}) {
     const rolls = where.rolls ?? [];
     const rollsAt = core._malloc(8 * Math.max(rolls.length, 1));
     core.HEAPF64.set(rolls, rollsAt >> 3);
+    const seedBefore = core._skada_fight_seed(fight) >>> 0;
     const args = [fight, id, valuesAt, put(checked), ownDice ? 1 : 0, where.subArea.number, where.areaDraw ?? -1,
       where.subAreaDraw ?? -1, ownDice ? 0 : where.nextSeed, rollsAt, rolls.length];
     try {
@@ -223,7 +395,7 @@ export async function openFight(tools, options = {}) {
         ? await withOwnDice(askRoll, () => Promise.resolve(core.ccall('skada_fight_strike', 'number', kNumbers, args, { async: true })))
         : core._skada_fight_strike(...args);
       const hit = taken(result, hitFrom);
-      written();
+      written(seedBefore);
       return hit;
     } finally {
       core._free(rollsAt);
@@ -253,6 +425,7 @@ export async function openFight(tools, options = {}) {
       if (typeof combatantName !== 'string') throw new TypeError('skada: a combatant\'s name is a text');
       checkedNumber(strength, 'strength', ...kInt32);
       checkedNumber(toughness, 'toughness', ...kInt32);
+      mayChange();
       const nameAt = core._malloc(core.lengthBytesUTF8(combatantName) + 1);
       try {
         core.stringToUTF8(combatantName, nameAt, core.lengthBytesUTF8(combatantName) + 1);
@@ -270,6 +443,7 @@ export async function openFight(tools, options = {}) {
     /** Changes a combatant's strength, toughness and stored armour; the console's words for it. */
     change(id, { strength, toughness, armour } = {}) {
       const c = combatant(id);
+      mayChange();
       const text = withArmour(armour === undefined ? c.armour : armour, (at) => taken(core._skada_fight_change(fight, id,
         checkedNumber(strength ?? c.strength, 'strength', ...kInt32),
         checkedNumber(toughness ?? c.toughness, 'toughness', ...kInt32), at), (result) => textOf(result, kText)));
@@ -279,6 +453,7 @@ export async function openFight(tools, options = {}) {
     /** Takes a combatant and all its hits out of the fight; the console's words for it. */
     remove(id) {
       combatant(id);
+      mayChange();
       const text = taken(core._skada_fight_remove(fight, id), (result) => textOf(result, kText));
       written();
       return text;
@@ -290,6 +465,7 @@ export async function openFight(tools, options = {}) {
       const last = lastHit(id);
       if (last.hit === null) return last;
       const only = hit ?? last.hit;
+      mayChange();
       const undone = taken(core._skada_fight_undo(fight, id, 1, only), (result, status) =>
         ({ hit: status === 0 ? core._skada_fight_number(result) : null, text: textOf(result, kText) }));
       if (undone.hit !== null) written();
@@ -319,15 +495,20 @@ export async function openFight(tools, options = {}) {
       return taken(core._skada_fight_status(fight, json ? 1 : 0), (result) => textOf(result, kText));
     },
     /** The bytes of the fight's file, as the console writes it. */
-    export: exported,
+    export: () => exported(),
     /** Takes the fight from a fight's file made by the console or exported; a refusal leaves this one as it was. */
     import(fileBytes, { name: importedName = name, seed: importedSeed = core._skada_fight_seed(fight) >>> 0 } = {}) {
       checkedNumber(importedSeed, 'the seed', 0, rules.highestSeed);
+      mayChange();
       const other = opened(bytesOf(fileBytes), importedSeed, importedName);
-      core._skada_fight_close(fight);
-      fight = other;
+      try {
+        disk?.write(exported(other), kChange);
+      } catch (fault) {
+        core._skada_fight_close(other);
+        throw fault;
+      }
+      core._skada_fight_take(fight, other);
       name = importedName;
-      written();
     },
     /** Lets the fight go (its file on disk stays). */
     close() {
