@@ -8,7 +8,7 @@
      shared objects, message catalogues, the locks and renames of the fight's files), then a step to the next 64 KiB, so that the code a consultation runs starts at the same place in a
      window however much the fight grows.
    - After all the code and after all the constant data: SQLite's and utf8proc's, whose tables of
-     Unicode are large (cmake/sqlite.cmake and cmake/utf8proc.cmake give their object sections of
+     Unicode are large (cmake/keep_apart.cmake gives their object sections of
      their own). */
 SECTIONS
 {

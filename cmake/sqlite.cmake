@@ -19,16 +19,3 @@ function(skada_add_sqlite_amalgamation target)
     SQLITE_OMIT_TRACE SQLITE_OMIT_UTF16 SQLITE_OMIT_TCL_VARIABLE SQLITE_OMIT_LOCALTIME)
   target_include_directories(${target} SYSTEM PUBLIC "${PROJECT_SOURCE_DIR}/third_party/sqlite")
 endfunction()
-
-# For a static executable whose link adds cmake/fight_apart.ld: SQLite's code and constant data
-# renamed into sections of their own, which that script places after everything a consultation
-# touches. The bytes are the same; only the sections' names change, in the built archive.
-function(skada_keep_sqlite_apart target)
-  set(renames)
-  foreach(section .text .text.unlikely .rodata .rodata.str1.1 .rodata.str1.8)
-    list(APPEND renames --rename-section "${section}=.fight_sqlite${section}")
-  endforeach()
-  add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND "${CMAKE_OBJCOPY}" ${renames} "$<TARGET_FILE:${target}>"
-    VERBATIM)
-endfunction()

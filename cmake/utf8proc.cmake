@@ -8,16 +8,3 @@ set_target_properties(skada_utf8proc PROPERTIES COMPILE_OPTIONS "-w" C_STANDARD 
 # Linked into our own executables, never exported from a shared library.
 target_compile_definitions(skada_utf8proc PUBLIC UTF8PROC_STATIC)
 target_include_directories(skada_utf8proc SYSTEM PUBLIC "${PROJECT_SOURCE_DIR}/third_party/utf8proc")
-
-# For a static executable whose link adds cmake/fight_apart.ld: utf8proc's code and its tables
-# renamed into sections of their own, which that script places after everything a consultation
-# touches (a consultation's texts are all below U+0300, which columns.cpp counts without them).
-function(skada_keep_utf8proc_apart target)
-  set(renames)
-  foreach(section .text .text.unlikely .rodata .rodata.str1.1 .rodata.str1.8)
-    list(APPEND renames --rename-section "${section}=.fight_utf8proc${section}")
-  endforeach()
-  add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND "${CMAKE_OBJCOPY}" ${renames} "$<TARGET_FILE:${target}>"
-    VERBATIM)
-endfunction()

@@ -165,13 +165,12 @@ const skada::fuzzing::SchemaCheck& fightSchema() {
   return check;
 }
 
-// The names of the fight's combatants in the order the program lists them, read without a
-// change to the file or beside it (an immutable, read-only look); none where that fails.
-std::vector<std::string> namesIn(const fs::path& path, const char* query = "SELECT name FROM combatant ORDER BY id") {
+// The first column of each row `query` gives of the file opened as `uri` with `flags`; none where
+// that fails.
+std::vector<std::string> textsOf(const char* uri, int flags, const char* query) {
   std::vector<std::string> names;
   sqlite3* db = nullptr;
-  const std::string uri = "file:" + path.string() + "?immutable=1";
-  if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+  if (sqlite3_open_v2(uri, &db, flags, nullptr) == SQLITE_OK) {
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(db, query, -1, &statement, nullptr) == SQLITE_OK) {
       while (sqlite3_step(statement) == SQLITE_ROW) {
@@ -185,23 +184,17 @@ std::vector<std::string> namesIn(const fs::path& path, const char* query = "SELE
   return names;
 }
 
+// The names of the fight's combatants in the order the program lists them (or what `query` asks),
+// read without a change to the file or beside it (an immutable, read-only look).
+std::vector<std::string> namesIn(const fs::path& path, const char* query = "SELECT name FROM combatant ORDER BY id") {
+  const std::string uri = "file:" + path.string() + "?immutable=1";
+  return textsOf(uri.c_str(), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, query);
+}
+
 // The same names as any reader sees the file now, its write-ahead log included (while the hit's
 // terminal has it open); none where that fails.
 std::vector<std::string> namesNow(const fs::path& path) {
-  std::vector<std::string> names;
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT name FROM combatant ORDER BY id", -1, &statement, nullptr) == SQLITE_OK) {
-      while (sqlite3_step(statement) == SQLITE_ROW) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-        names.emplace_back(text != nullptr ? std::string(text, std::size_t(sqlite3_column_bytes(statement, 0))) : "");
-      }
-    }
-    sqlite3_finalize(statement);
-  }
-  sqlite3_close(db);
-  return names;
+  return textsOf(path.c_str(), SQLITE_OPEN_READONLY, "SELECT name FROM combatant ORDER BY id");
 }
 
 // Who holds hit `number` in the file now: whether SQLite could read it (the other checks judge a
