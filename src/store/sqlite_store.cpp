@@ -933,9 +933,12 @@ StoreStatus SqliteFightStore::add(Combatant& combatant, bool& existed) {
     rollback();
     return status;
   }
+  // Every column given, its sums too: the file's own defaults are input like its rows, and a file
+  // whose schema says otherwise must not give a new combatant counts it has no rows for.
   Statement insert(db_,
                    "INSERT INTO combatant(name, strength, toughness, absorb1, absorb2, absorb3, absorb4, absorb5,"
-                   " absorb6, absorb7, name_key) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
+                   " absorb6, absorb7, name_key, hits, trauma, pain, bleed_rate, broken_bones, severed_parts,"
+                   " wound_lines) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, 0, '0', '0', '0', 0, 0, 0)");
   bindCombatant(insert, combatant);
   insert.bind(11, std::string_view(nameKey(combatant.name)));
   const int result = insert.step();

@@ -894,6 +894,30 @@ class WhatItWritesItReadsBack(Folder):
                 undo = skada_run.run(EXE, [f"--fight={self.path}", "--undo", "Anna"])
                 self.assertEqual((undo.status, undo.err, undo.text), (0, b"", f"Ångrad: träff 1 mot Anna, {undone}\n"))
 
+    def test_a_new_combatant_starts_from_nothing_whatever_defaults_the_file_gives(self):
+        # The file's schema is input like its rows: with its counts' defaults edited, a combatant
+        # added later still starts with no hits, bones, parts or wound lines, and the file reads.
+        first = self.fight(["Anna", "10", "10", "2"] + HIT + ["4"], "--seed", "1")
+        self.assertEqual(first.status, 0, first.err)
+        with closing(sqlite3.connect(self.path)) as db, db:
+            version = db.execute("PRAGMA schema_version").fetchone()[0]
+            db.execute("PRAGMA writable_schema = ON")
+            for column in ("hits", "broken_bones", "severed_parts", "wound_lines"):
+                db.execute(f"UPDATE sqlite_master SET sql = replace(sql, '{column} INTEGER NOT NULL DEFAULT 0',"
+                           f" '{column} INTEGER NOT NULL DEFAULT 1') WHERE name = 'combatant'")
+            db.execute(f"PRAGMA schema_version = {version + 1}")
+        # The same hit on the same seed: Bo's state is Anna's, but for its hit's number.
+        added = self.fight(["Bo", "10", "10", "2"] + HIT + ["4"], "--seed", "1")
+        self.assertEqual(added.status, 0, added.err)
+        status = skada_run.run(EXE, [f"--fight={self.path}", "--status", "--json"])
+        self.assertEqual(status.status, 0, status.err)
+        anna, bo = json.loads(status.text)["combatants"]
+        def shape(c):
+            return [c["hits"], c["trauma"], c["pain"], c["bleedRate"],
+                    *(len(c[items]) for items in ("brokenBones", "severed", "wounds"))]
+        self.assertEqual(shape(bo), shape(anna))
+        self.assertEqual(bo["hits"], 1)
+
     def test_a_blow_the_armour_takes_whole_adds_nothing(self):
         first = self.fight(["Anna", "10", "10", "2"] + HIT + ["4"], "--seed", "1")
         self.assertEqual(first.status, 0, first.err)
