@@ -23,6 +23,16 @@ import skada_run
 
 EXE = skada_run.executable()
 
+
+def setUpModule():
+    # The unprivileged users run a copy in a folder they may reach: the build folder may lie under
+    # one only its owner may enter (a clone in a private temporary folder, say).
+    global EXE
+    reachable = tempfile.mkdtemp()
+    unittest.addModuleCleanup(shutil.rmtree, reachable, True)
+    os.chmod(reachable, 0o755)
+    EXE = shutil.copy2(EXE, os.path.join(reachable, os.path.basename(EXE)))
+
 OWNER, OTHER = 65533, 65534  # two unprivileged users without a name or a group
 # A cut of 40 on the left hand, no armour, a T10, no quick attack, for a new combatant Anna.
 FIRST_HIT = ["Anna", "10", "10", "2", "1", "1", "5", "12", "2", "40", "1", "1", "4"]
