@@ -189,7 +189,7 @@ export interface Rules {
 /** The module: what `loadSkada` gives. */
 export interface Skada {
   rules: Rules;
-  questionsFor(answers: Partial<Answers>): AnswerName[];
+  questionsFor(answers: Answers): AnswerName[];
   resolveHit(answers: Answers, seed: number): DrawnHit;
   resolveHitWithOwnDice(answers: Answers, askRoll: AskRoll): Promise<OwnDiceHit>;
   simulate(answers: Answers, options: SimulateOptions): Promise<Odds>;
