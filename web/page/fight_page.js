@@ -3,15 +3,22 @@
 // it, undo with a yes, change, remove, a new fight, and the fight file out and in. The rules and
 // every text of the fight come from the module's fight; the file's bytes it gives after each
 // change are kept in IndexedDB (fight_keep.js), and a hit is said to be saved only once they are.
+// Its own room: of the hit's form (page.js) it takes `window.skadaHitForm` alone, and gives the
+// form the chosen combatant as the hit's target.
 'use strict';
 
+const form = window.skadaHitForm;
+const { say, showFault, clearFaults, wholeNumber, seedTyped } = form;
+let skada = null; // the module, once the form has loaded it
 let fight = null; // the module's fight, once open
-let fightLocated = null; // the first step of a hit on a combatant, as the fight located it
-let fightArmourAsked = true; // whether the located hit asks the armour, which the fight may keep
 let fightChanging = null; // the combatant the form below changes, or null for a new one
 let fightAsking = null; // what the yes of the confirmation does
+let targetId = 0; // the combatant the form's hit strikes, 0 for the plain hit
 
 const kAbsorptionIds = [0, 1, 2, 3, 4, 5, 6].map((area) => `absorption${area}`);
+
+const $ = (id) => document.getElementById(id);
+const escapeHtml = (text) => String(text).replace(/[&<>"]/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' })[c]);
 // The chosen combatant's id, or 0 for a hit outside the fight.
 const struckId = () => Number($('struck').value);
 const struckOf = () => fight.combatants().find(({ id }) => id === struckId());
@@ -25,11 +32,8 @@ function fightSay(text, fault = false) {
 async function keepFight(done) {
   fightSay('Sparar…');
   try {
-    const began = performance.now();
     await fightKeep.write(fight.export());
-    window.skadaFightSavedIn = performance.now() - began; // for bench/page_fight.py
     fightSay(done);
-    window.skadaFightSaves = (window.skadaFightSaves ?? 0) + 1;
   } catch (fault) {
     fightSay(`Kunde inte spara på enheten: ${fault.message ?? fault}`, true);
     throw fault;
@@ -38,7 +42,6 @@ async function keepFight(done) {
 
 // ---- What the page shows of the fight: the list of combatants and, with one chosen, its state.
 function drawFight() {
-  const began = performance.now();
   const list = fight.combatants();
   // The whole fight as `skada --fight=FILE --status` shows it.
   $('fightList').textContent = fight.status();
@@ -50,92 +53,36 @@ function drawFight() {
   // An undo only where the module's fight has a hit of the chosen one to take back.
   $('fightUndo').disabled = !(list.find(({ id }) => id === struckId())?.hits > 0);
   $('fightState').textContent = struckId() ? fight.state(struckId()).text : '';
-  fightRows();
-  window.skadaFightDrawnIn = performance.now() - began; // for bench/page_fight.py
+  strikeChosen();
 }
 
-// A hit on a combatant asks neither strength nor toughness, nor the armour where it is stored.
-function fightRows() {
-  const inFight = struckId() !== 0;
-  for (const id of ['strength', 'toughness']) $(id).closest('.row').hidden = inFight;
-  const armourKnown = inFight && fightLocated !== null && !fightArmourAsked;
-  $('armour').closest('.row').hidden = armourKnown;
-  $('armourQuestion').hidden = armourKnown;
-  showLocationRows(); // the absorption's row under the armour's, as its menu says
-}
-
-function forgetFightLocation() {
-  fightLocated = null;
-  fightRows();
-}
-
-// ---- A hit on the chosen combatant: the fight draws the blow from its own dice, which carry on
-// from hit to hit, or asks the game master's rolls.
-async function fightLocate() {
-  if (askingRoll) return;
-  clearFaults();
-  clearReport();
-  forgetLocation();
-  forgetFightLocation();
-  try {
-    const id = struckId();
-    fightLocated = $('ownDice').checked ? await fight.locateWithOwnDice(id, firstStepAnswers(), askOnPage)
-      : fight.locate(id, firstStepAnswers());
-    fightArmourAsked = armourAsked(id, fightLocated);
-    $('armourQuestion').textContent = asked(fightLocated.armourQuestion);
-    $('step2').disabled = false;
-    fightRows();
-    $('armourQuestion').scrollIntoView({ block: 'nearest' });
-    (fightArmourAsked ? $('armour') : $('damage')).focus();
-    say(`Träffen landar på ${fightLocated.subArea.name}.`);
-  } catch (fault) {
-    forgetFightLocation();
-    showFault(fault);
-  }
-}
-
-// Whether the fight asks the armour of the blow `located` on `id`: the fight's questions for
-// answers that ask nothing more (damage above 0) but the armour, which are whole unless it is.
-function armourAsked(id, located) {
-  try {
-    fight.questionsFor(id, { damage: 1, aimPoints: 1, quickAttack: 1 }, located);
-    return false;
-  } catch {
-    return true;
-  }
-}
-
-// The second step's answers that the fight asks: never the defender's, the armour only where the
-// fight does not keep it.
-function fightAnswers() {
-  const { strength, toughness, armour, absorption, ...rest } = secondStepAnswers();
-  return fightArmourAsked ? { ...rest, armour, ...(absorption === undefined ? {} : { absorption }) } : rest;
-}
-
-async function fightStrike() {
-  if (!fightLocated || askingRoll) return;
-  clearFaults();
-  clearReport();
-  const spot = fightLocated;
-  const began = performance.now();
-  let hit;
-  try {
-    hit = await fight.strike(struckId(), fightAnswers(), { located: spot, ...(spot.ownDice ? { askRoll: askOnPage } : {}) });
-  } catch (fault) {
-    showFault(fault);
+// The form's hit strikes the chosen combatant, whose questions may have changed with the fight.
+function strikeChosen() {
+  if (struckId() === targetId) {
+    form.showRows();
     return;
   }
-  forgetLocation();
-  forgetFightLocation();
-  showHit(hit);
-  drawFight();
-  say('Träffen är slagen.');
-  try {
-    await keepFight(hit.saved.trim());
-    window.skadaFightStruckIn = performance.now() - began; // for bench/page_fight.py
-  } catch {
-    // said in the fight's status line
-  }
+  targetId = struckId();
+  form.setTarget(targetId ? targetOn(targetId) : null);
+}
+
+// ---- A hit on a combatant as the form's target: the fight draws the blow from its own dice, which
+// carry on from hit to hit, or asks the game master's rolls; it asks what it does not know.
+function targetOn(id) {
+  return {
+    questionsFor(answers, located) {
+      const { strength, toughness, ...hit } = answers; // the defender's, which the fight knows
+      // Until the blow lands the fight cannot say whether it keeps the armour there.
+      return located ? fight.questionsFor(id, hit, located)
+        : skada.questionsFor(answers).filter((name) => name in hit);
+    },
+    locate: (answers, askRoll) => (askRoll ? fight.locateWithOwnDice(id, answers, askRoll) : fight.locate(id, answers)),
+    strike: (located, answers, askRoll) => fight.strike(id, answers, { located, ...(located.ownDice ? { askRoll } : {}) }),
+    struck(hit) {
+      drawFight();
+      keepFight(hit.saved.trim()).catch(() => {}); // said in the fight's status line
+    },
+  };
 }
 
 // ---- Undo, change, remove and a new fight, each after a yes where the console asks one.
@@ -202,7 +149,7 @@ async function openNewFight() {
     showFault(fault);
     return;
   }
-  const made = await window.skada.openFight({ seed });
+  const made = await skada.openFight({ seed });
   fight?.close();
   fight = made;
   $('fightImportChosen').textContent = 'Ingen fil vald.';
@@ -212,8 +159,8 @@ async function openNewFight() {
 // Another fight in place of the last, shown with no one chosen and kept.
 async function showOtherFight(said) {
   $('struck').value = '0';
-  forgetLocation();
-  forgetFightLocation();
+  targetId = 0;
+  form.setTarget(null);
   combatantForm(null);
   drawFight();
   try {
@@ -310,13 +257,13 @@ async function importFight(file) {
 
 // ---- Start: the kept fight opened, or a new one; the form's steps go to the fight while a
 // combatant is chosen.
-async function startFight() {
-  if (typeof window.skada?.openFight !== 'function') return;
-  const began = performance.now();
+async function startFight(loaded) {
+  skada = loaded;
+  if (typeof skada.openFight !== 'function') return;
   let bytes = null;
   try {
     bytes = await fightKeep.read();
-    fight = await window.skada.openFight({ ...(bytes ? { bytes } : {}), seed: seedTyped() });
+    fight = await skada.openFight({ ...(bytes ? { bytes } : {}), seed: seedTyped() });
   } catch (fault) {
     // Said in the page's status line: the fight's section, and its own line, stay hidden.
     say(`Striden kunde inte öppnas: ${String(fault.text ?? fault.message ?? fault).trimEnd()}`, true);
@@ -328,31 +275,16 @@ async function startFight() {
   // steps the value on a scroll and gives no text for what it cannot read), so the field has the
   // page's sign key, as every field of the form that takes a minus has.
   $('absorptionRows').innerHTML = kAbsorptionIds.map((id, area) =>
-    `<div class="row"><label for="${id}">Absorbering på ${escapeHtml(rules().bodyAreas[area].name)}</label>` +
+    `<div class="row"><label for="${id}">Absorbering på ${escapeHtml(skada.rules.bodyAreas[area].name)}</label>` +
     `<span class="entry"><input id="${id}" class="signed" inputmode="numeric" autocomplete="off" placeholder="inget sparat"></span></div>`).join('');
   const absorptions = kAbsorptionIds.map($);
-  addSignKeys(absorptions);
-  selectOnFocus(absorptions);
+  form.addSignKeys(absorptions);
+  form.selectOnFocus(absorptions);
   combatantForm(null);
   drawFight();
   $('struckRow').hidden = false;
   $('fight').hidden = false;
-  // A click on the steps' buttons while a combatant is chosen is the fight's.
-  document.addEventListener('click', (event) => {
-    if (!struckId()) return;
-    const action = { locate: fightLocate, nextHit: fightLocate, resolve: fightStrike }[event.target.closest('button')?.id];
-    if (!action) return;
-    event.stopPropagation();
-    action();
-  }, true);
-  $('struck').addEventListener('change', () => {
-    forgetLocation();
-    forgetFightLocation();
-    drawFight();
-  });
-  for (const id of ['damageType', 'location', 'area', 'subArea', 'ownDice']) {
-    $(id).addEventListener('change', forgetFightLocation);
-  }
+  $('struck').addEventListener('change', drawFight);
   $('fightUndo').addEventListener('click', fightUndo);
   $('fightRemove').addEventListener('click', fightRemove);
   $('fightChange').addEventListener('click', () => {
@@ -369,11 +301,8 @@ async function startFight() {
     const [file] = $('fightImport').files;
     if (file) importFight(file).finally(() => { $('fightImport').value = ''; });
   });
-  window.skadaFightReadyIn = performance.now() - began; // for bench/page_fight.py
-  window.skadaFightReadyAt = performance.now();
   fightSay(bytes ? 'Striden på enheten är öppnad.' : 'En ny strid.');
 }
 
-// The page's part begins once the module is loaded, which may be before or after this script runs.
-if (window.skadaReadyAt !== undefined) startFight();
-else window.addEventListener('skada-ready', startFight, { once: true });
+// The page's part begins once the form has loaded the module.
+form.ready.then(startFight);

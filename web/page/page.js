@@ -1,7 +1,9 @@
 // The page over the module: the console's two steps as a form, the report with a view of its
 // record, the game master's own rolls asked one at a time, and the odds in a worker. What it shows
 // of the rules (the menus, the names of the sub-areas, the armour question, the knockback's words,
-// the limits) is the module's `rules`, the console's own.
+// the limits) is the module's `rules`, the console's own, and which rows of the form it shows is
+// the module's list of the questions the answers ask. Its own room: what another part of the page
+// (the fight) may take is `window.skadaHitForm` alone, at the end.
 'use strict';
 
 // The drawing of the body seen from the front, one box a sub-area (x, y, width, height): the
@@ -13,7 +15,8 @@ const kBodyBoxes = [[82, 26, 36, 30], [80, 4, 40, 22], [90, 58, 20, 16], [132, 7
   [103, 280, 25, 16], [72, 280, 25, 16], [103, 298, 25, 56], [72, 298, 25, 56], [101, 356, 32, 16],
   [67, 356, 32, 16]];
 const $ = (id) => document.getElementById(id);
-const rules = () => window.skada.rules;
+let skada = null; // the module, once loaded
+const rules = () => skada.rules;
 // A question as the form asks it: the console's question up to its question mark.
 const asked = (question) => question.slice(0, question.indexOf('?') + 1);
 // Words of the rules at the start of a label, with a capital letter.
@@ -22,7 +25,7 @@ const escapeHtml = (text) => String(text).replace(/[&<>"]/g, (c) => ({ '&': '&am
 // A mean of the record ("13.29") as the summary writes it ("13,29").
 const decimal = (text) => String(text).replace('.', ',');
 // A share as the console's summary rounds it, from the whole numbers of the counts.
-const share = (part, whole) => window.skada.share(Number(part), Number(whole));
+const share = (part, whole) => skada.share(Number(part), Number(whole));
 // A large number as Swedish text writes it: 100 000 000, its groups held together.
 const grouped = (value) => String(value).replace(/\B(?=(\d{3})+$)/g, '\u00a0');
 
@@ -77,38 +80,42 @@ function showFault(fault) {
 // a narrower one, which `range` words.
 function wholeNumber(id, lowest = rules().lowestAnswer, highest = rules().highestAnswer, range = null) {
   const field = $(id);
-  const text = field.value.trim().replace(/^\u2212/, '-');
-  if (!/^[-+]?\d+$/.test(text)) throw new FieldFault(field, 'Skriv ett heltal.');
-  const value = Number(text);
+  const value = typedNumber(field);
+  if (value === null) throw new FieldFault(field, 'Skriv ett heltal.');
   if (value < lowest || value > highest) {
     throw new FieldFault(field, range ?? (value < lowest ? 'Talet är för litet.' : 'Talet är för stort.'));
   }
   return value;
 }
+// The whole number typed in `field`, or null where its text is none.
+function typedNumber(field) {
+  const text = field.value.trim().replace(/^\u2212/, '-');
+  return /^[-+]?\d+$/.test(text) ? Number(text) : null;
+}
 const choice = (id) => Number($(id).value);
 const seedTyped = () => wholeNumber('seed', 0, rules().highestSeed,
   `Skriv ett heltal från 0 till ${grouped(rules().highestSeed)}.`);
 
-function firstStepAnswers() {
-  const answers = { damageType: choice('damageType'), location: choice('location') };
-  if (answers.damageType === 1) answers.lethal = choice('lethal');
-  if (answers.location === 4) answers.area = choice('area');
-  if (answers.location === 5) answers.subArea = choice('subArea');
-  return answers;
+// Each question's field bears the question's name. Every answer as the form holds it now, for the
+// list of questions they ask: a number not yet typed right stands as 0 there, and is refused when
+// the step is taken.
+const isMenu = (name) => $(name).tagName === 'SELECT';
+function formAnswers() {
+  return Object.fromEntries(rules().answers.map((name) => {
+    const value = isMenu(name) ? choice(name) : typedNumber($(name));
+    return [name, value !== null && value >= rules().lowestAnswer && value <= rules().highestAnswer ? value : 0];
+  }));
 }
-function secondStepAnswers() {
-  const answers = { armour: choice('armour'), damage: wholeNumber('damage') };
-  if (answers.armour === 1) answers.absorption = wholeNumber('absorption');
-  if (answers.damage <= 0) {
-    answers.diceCount = wholeNumber('diceCount');
-    answers.modifier = wholeNumber('modifier');
-  }
-  answers.aimPoints = choice('aimPoints');
-  answers.quickAttack = choice('quickAttack');
-  answers.strength = wholeNumber('strength');
-  answers.toughness = wholeNumber('toughness');
-  return answers;
-}
+// The questions a hit asks with the form's answers, where the blow lands as `located` says, in the
+// console's order: those of the hit's target (the fight), or of the plain hit.
+const questions = () => (target ?? plainHit).questionsFor(formAnswers(), located);
+const locating = (name) => rules().answers.indexOf(name) < rules().locatingAnswers;
+// The answers of the questions `names`, each read from its field: a wrong one is a fault beside it.
+const typedAnswers = (names) => Object.fromEntries(names.map((name) => [name, isMenu(name) ? choice(name) : wholeNumber(name)]));
+const firstStepAnswers = () => typedAnswers(questions().filter(locating));
+// The second step's questions, what the located blow still asks, and their answers.
+const secondStepQuestions = () => questions().filter((name) => !(name in located.answers));
+const secondStepAnswers = () => typedAnswers(secondStepQuestions());
 
 // The drawing of the body; `fillOf` colours each sub-area's box.
 function bodySvg(fillOf, label) {
@@ -131,7 +138,7 @@ function clearOdds() {
 }
 
 // ---- Own dice: each roll asked in the box at the bottom of the screen.
-let located = null; // where the first step's blow landed, as the module's `locate` tells it
+let located = null; // where the first step's blow landed, as the hit's target located it
 let askingRoll = null;
 let rollsAsked = 0; // counts the rolls asked, so that a script can tell one from the next
 // The seed of the next drawn hit: where the last one left the dice, until a seed is typed.
@@ -167,22 +174,43 @@ function giveRoll() {
   }
 }
 
-function showLocationRows() {
-  $('lethalRow').hidden = choice('damageType') !== 1;
-  $('areaRow').hidden = choice('location') !== 4;
-  $('subAreaRow').hidden = choice('location') !== 5;
-  // The absorption is asked under the armour's question alone: where the fight keeps the armour of
-  // the struck area and asks neither, the last hit's yes does not bring its field back.
-  $('absorptionRow').hidden = choice('armour') !== 1 || $('armour').closest('.row').hidden;
-  let rollsDice = true;
-  try { rollsDice = wholeNumber('damage') <= 0; } catch { /* shown when it is read */ }
-  for (const row of document.querySelectorAll('.diceRow')) row.hidden = !rollsDice;
+// Each question's row shown where the answers ask it, and no other; the armour's question with its
+// menu, which the fight does not ask where it keeps the armour of the struck area.
+function showRows() {
+  if (!skada) return;
+  const asks = new Set(questions());
+  for (const name of rules().answers) $(name).closest('.row').hidden = !asks.has(name);
+  $('armourQuestion').hidden = !asks.has('armour');
 }
 function forgetLocation() {
   located = null;
   $('step2').disabled = true;
-  $('armourQuestion').textContent = window.skada ? asked(rules().armourQuestion) : '';
+  $('armourQuestion').textContent = skada ? asked(rules().armourQuestion) : '';
+  showRows();
 }
+
+// ---- The hit's target: what the two steps strike. The plain hit, drawn from the seed field on
+// or with own dice, unless another part of the page sets a target of its own (the fight's
+// combatant) with the same calls: `questionsFor(answers, located)`, the names of the questions
+// asked; `locate(answers, askRoll)`, where the blow lands (askRoll null: drawn); `strike(located,
+// answers, askRoll)`, a Promise of the hit; and `struck(hit)`, called once the hit is shown.
+let target = null;
+const plainHit = {
+  questionsFor: (answers) => skada.questionsFor(answers),
+  locate(answers, askRoll) {
+    const seed = askRoll ? 0 : (nextSeed ?? seedTyped());
+    if (!askRoll) $('seed').value = String(seed);
+    // Only the location is drawn or asked now; the second step goes on from it.
+    return askRoll ? skada.locateWithOwnDice(answers, askRoll) : skada.locate(answers, seed);
+  },
+  async strike(spot, answers, askRoll) {
+    const hit = await skada.resolveLocated(spot, answers, askRoll);
+    // The next hit draws on from here; the seed field still replays this one.
+    if (!spot.ownDice) nextSeed = hit.nextSeed;
+    return hit;
+  },
+  struck() {},
+};
 
 // ---- The first step: the location resolved before the armour question.
 async function locate() {
@@ -192,17 +220,15 @@ async function locate() {
   forgetLocation();
   try {
     const answers = firstStepAnswers();
-    const ownDice = $('ownDice').checked;
-    const seed = ownDice ? 0 : (nextSeed ?? seedTyped());
-    if (!ownDice) $('seed').value = String(seed);
-    // Only the location is drawn or asked now; the second step goes on from it.
-    located = ownDice ? await window.skada.locateWithOwnDice(answers, askOnPage) : window.skada.locate(answers, seed);
+    located = await (target ?? plainHit).locate(answers, $('ownDice').checked ? askOnPage : null);
     const { name } = located.subArea;
     $('armourQuestion').textContent = asked(located.armourQuestion);
     $('armourQuestion').dataset.subArea = located.subArea.number;
     $('step2').disabled = false;
+    showRows();
     $('armourQuestion').scrollIntoView({ block: 'nearest' }); // "Nästa träff" below the form leads up here
-    $('armour').focus();
+    // The first question the blow still asks: the armour, unless the fight keeps it there.
+    $(secondStepQuestions()[0]).focus();
     say(`Träffen landar på ${name}.`);
   } catch (fault) {
     clearOdds();
@@ -254,15 +280,14 @@ async function resolve() {
   if (!located || askingRoll) return;
   clearFaults();
   clearReport();
+  const by = target ?? plainHit;
   try {
-    const spot = located;
-    const hit = await window.skada.resolveLocated(spot, secondStepAnswers(), askOnPage);
-    // The next hit draws on from here; the seed field still replays this one.
-    if (!spot.ownDice) nextSeed = hit.nextSeed;
+    const hit = await by.strike(located, secondStepAnswers(), askOnPage);
     // The next hit lands somewhere of its own, and its armour question names it.
     forgetLocation();
     showHit(hit);
     say('Träffen är slagen.');
+    by.struck(hit);
   } catch (fault) {
     clearOdds();
     showFault(fault);
@@ -300,7 +325,8 @@ function simulate() {
   let request;
   try {
     if ($('ownDice').checked) throw new FieldFault($('hits'), 'Utfallet slås från ett startvärde, inte med egna tärningar.');
-    request = { answers: { ...firstStepAnswers(), ...secondStepAnswers() },
+    // The odds are the plain hit's, whatever the hit's target.
+    request = { answers: typedAnswers(plainHit.questionsFor(formAnswers())),
       hits: wholeNumber('hits', 1, rules().mostSimulatedHits, `Skriv ett antal från 1 till ${grouped(rules().mostSimulatedHits)}.`),
       seed: seedTyped() };
   } catch (fault) {
@@ -483,15 +509,19 @@ function offerOffline() {
 function fillMenus() {
   const words = (line) => line.replace(/^\d+[:.] /, '').replace(/[.\s]+$/, '');
   const menus = rules().menus;
-  const [yes, no] = menus.armour.map(words);
+  // The armour's yes is the answer that asks the absorption too.
+  const asksMore = (answer) => skada.questionsFor({ ...formAnswers(), armour: answer }).length;
+  const armour = menus.armour.map((line, i) => [i + 1, words(line)]).sort(([a], [b]) => asksMore(a) - asksMore(b));
+  const [[, no], [, yes]] = armour;
   const options = (id, entries) => {
     $(id).innerHTML = entries.map(([value, text]) => `<option value="${value}">${escapeHtml(text)}</option>`).join('');
   };
   for (const id of ['damageType', 'location', 'area', 'aimPoints']) {
     options(id, menus[id].map((line, i) => [i + 1, words(line)]));
   }
+  // The lethal and the quick attack's menus say no first, as the form does.
   for (const id of ['lethal', 'quickAttack']) options(id, [[1, no], [2, yes]]);
-  options('armour', [[2, no], [1, yes]]);
+  options('armour', armour);
   options('subArea', rules().subAreas.map(({ number, name }) => [number, name]));
 }
 
@@ -501,13 +531,12 @@ async function start() {
   addSignKeys();
   selectOnFocus();
   for (const id of ['damageType', 'location', 'area', 'subArea', 'seed', 'ownDice']) {
-    for (const event of ['input', 'change']) $(id).addEventListener(event, () => { showLocationRows(); forgetLocation(); });
+    for (const event of ['input', 'change']) $(id).addEventListener(event, forgetLocation);
   }
   // A seed typed by hand starts the dice there.
   $('seed').addEventListener('input', () => { nextSeed = null; });
-  for (const id of ['armour', 'damage']) {
-    for (const event of ['input', 'change']) $(id).addEventListener(event, showLocationRows);
-  }
+  // Any answer may change what the others ask.
+  for (const event of ['input', 'change']) $('hit').addEventListener(event, showRows);
   $('locate').addEventListener('click', locate);
   $('nextHit').addEventListener('click', locate);
   $('resolve').addEventListener('click', resolve);
@@ -516,19 +545,30 @@ async function start() {
   $('roll').addEventListener('keydown', (event) => { if (event.key === 'Enter') { event.preventDefault(); giveRoll(); } });
   $('cancel').addEventListener('click', () => worker?.postMessage({ cancel: true }));
   $('hit').addEventListener('submit', (event) => event.preventDefault());
-  showLocationRows();
   offerOffline();
   try {
     const wasmBinary = await wasmBinaryInline();
-    window.skada = await loadSkada({ wasmBinary });
+    skada = await loadSkada({ wasmBinary });
     fillMenus();
-    showLocationRows();
     forgetLocation();
-    window.skadaReadyAt = performance.now();
     say('Klar.');
-    window.dispatchEvent(new Event('skada-ready')); // the fight's part of the page starts then
+    loaded(skada); // the fight's part of the page starts then
   } catch (fault) {
     say(`Kunde inte starta: ${fault.message}`, true);
   }
 }
+
+// ---- What another part of the page may take of the form: the module once it is loaded, the hit's
+// target (null for the plain hit; the location is forgotten, as the target's questions may
+// differ), the rows shown again where its questions changed, and the form's own ways with a
+// field and the status line.
+let loaded = null;
+window.skadaHitForm = Object.freeze({
+  ready: new Promise((resolve) => { loaded = resolve; }),
+  setTarget(given) {
+    target = given;
+    forgetLocation();
+  },
+  showRows, say, showFault, clearFaults, wholeNumber, seedTyped, addSignKeys, selectOnFocus,
+});
 start();

@@ -25,7 +25,35 @@ SCRIPT
 printf '2\n5\n15\n2\n12\n1\n1\n12\n10\n' | "$native" --seed 7 >native.txt
 node bot.mjs >module.txt
 cmp native.txt module.txt
-# The tarball holds the interface, the loader and the module, and nothing of the build.
+# The fight and its refusal through the names the package exports: a file that is not a fight is
+# refused with the refusal a caller can tell by its class, and nothing else of the package is
+# reachable by its path.
+cat >refusal.mjs <<'SCRIPT'
+import { loadSkada } from 'skada';
+import { FightRefusal } from 'skada/fight';
+const skada = await loadSkada();
+const refused = await skada.openFight({ bytes: new TextEncoder().encode('inte en strid'), name: 'lista.txt' }).catch((fault) => fault);
+if (!(refused instanceof FightRefusal) || refused.kind !== 'notAFight') throw new Error(`not a FightRefusal: ${refused}`);
+process.stdout.write(refused.text);
+const hidden = await import('skada/skada-core.mjs').then(() => 'imported', (fault) => fault.code);
+if (hidden !== 'ERR_PACKAGE_PATH_NOT_EXPORTED') throw new Error(`skada/skada-core.mjs: ${hidden}`);
+SCRIPT
+node refusal.mjs >refusal.txt
+printf 'skada: lista.txt är ingen strid från skada. Filen lämnas orörd.\n' | diff - refusal.txt
+# Where package.json's engines says, require loads the package too (its modules await nothing at
+# their top level, which require cannot wait for).
+cat >required.cjs <<'SCRIPT'
+const { loadSkada } = require('skada');
+const { FightRefusal } = require('skada/fight');
+loadSkada().then((skada) => skada.openFight({ bytes: new TextEncoder().encode('inte en strid') })).then(
+  () => { throw new Error('a text opened as a fight'); },
+  (fault) => { if (!(fault instanceof FightRefusal)) throw fault; console.log('required'); });
+SCRIPT
+if node -e "const [major, minor] = process.versions.node.split('.').map(Number);
+             process.exit(major > 22 || (major === 22 && minor >= 12) || (major === 20 && minor >= 19) ? 0 : 1)"; then
+  test "$(node required.cjs 2>&1)" = required
+fi
+# The tarball holds the interface, its declarations, the loader and the module, and nothing of the build.
 tar -tzf "$tarball" | sort >contents.txt
-printf 'package/%s\n' README.md fight.mjs package.json skada-core.mjs skada-core.wasm skada.mjs | diff - contents.txt
+printf 'package/%s\n' README.md fight.d.mts fight.mjs package.json skada-core.mjs skada-core.wasm skada.d.mts skada.mjs | diff - contents.txt
 echo "package: installed from $(basename "$tarball") and gave the native report"

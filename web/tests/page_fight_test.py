@@ -74,7 +74,19 @@ class FightPage:
         WebDriverWait(self.driver, 60).until(lambda d: self.by('fight').is_displayed())
 
     def saves(self):
-        return self.driver.execute_script('return window.skadaFightSaves ?? 0')
+        """How many saves the fight's status line has said were done since the page opened: each
+        text it shows after 'Sparar…', as the test's own observer of the line heard them."""
+        return self.driver.execute_script("""
+          if (window.testSaves === undefined) {
+            window.testSaves = 0;
+            let saving = false;
+            const line = document.getElementById('fightStatus');
+            new MutationObserver(() => {
+              if (saving && line.textContent !== 'Sparar…') window.testSaves += 1;
+              saving = line.textContent === 'Sparar…';
+            }).observe(line, { childList: true, characterData: true, subtree: true });
+          }
+          return window.testSaves;""")
 
     def wait_saved(self, before):
         WebDriverWait(self.driver, 30).until(lambda d: self.saves() > before or
@@ -436,6 +448,25 @@ class Fight(unittest.TestCase):
         page.by('resolve').click()
         page.wait_saved(saves)
         self.assertEqual(page.said(), 'Träffen är sparad som träff 2.')
+
+    def test_a_click_on_a_step_reaches_its_button_whoever_is_struck(self):
+        # The steps' buttons strike the fight's combatant through their own handlers: a listener
+        # of another script on the page hears each click, where a takeover before the button would
+        # keep it from them.
+        rng = random.Random(43)
+        page = self.page
+        page.open()
+        page.new_fight(23)
+        page.add(COMBATANTS[0])
+        self.driver.execute_script("""window.testHeard = [];
+          for (const id of ['locate', 'resolve', 'nextHit']) {
+            document.getElementById(id).addEventListener('click', () => window.testHeard.push(id));
+          }""")
+        page.strike('Ylva', {'damageType': 3, 'location': 1}, second_step(rng))
+        self.assertEqual(page.said(), 'Träffen är sparad som träff 1.')
+        page.by('nextHit').click()
+        WebDriverWait(self.driver, 30).until(lambda d: page.by('step2').is_enabled())
+        self.assertEqual(self.driver.execute_script('return window.testHeard'), ['locate', 'resolve', 'nextHit'])
 
     def test_an_absorption_takes_its_minus_from_the_sign_key_and_minus_1_keeps_none(self):
         page = self.page

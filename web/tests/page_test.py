@@ -335,12 +335,14 @@ class PhonePage(unittest.TestCase):
         for bar in [('Öra: Hör -1.', '5,9 %'), ('Benpipa: bröts i', '12,1 %'), ('Benpipa: prövades i', '37,1 %'),
                     ('Något höggs av', '14,0 %'), ('Flyger bak', '19,6 %'), ('Knuffas tillbaka', '80,1 %')]:
             self.assertIn(bar, bars)
-        # A table of exact halves, through the page's own share of a count.
+        # A table of exact halves, through the share of a count of the module the page loaded.
         for part, whole, text in [(585, 10000, '5,9 %'), (315, 10000, '3,2 %'), (1, 2000, '0,1 %'), (1, 16, '6,3 %'),
                                   (3, 16, '18,8 %'), (5, 16, '31,3 %'), (1, 32, '3,1 %'), (2, 3, '66,7 %'),
                                   (0, 9, '0,0 %'), (9, 9, '100,0 %')]:
-            self.assertEqual(self.driver.execute_script('return share(arguments[0], arguments[1])', part, whole), text,
-                             f'{part} of {whole}')
+            self.assertEqual(self.driver.execute_async_script(
+                'const [part, whole, done] = arguments;'
+                'skadaHitForm.ready.then((skada) => done(skada.share(part, whole)));', part, whole), text,
+                f'{part} of {whole}')
 
     def test_each_hit_draws_on_from_the_last_and_its_seed_replays_it(self):
         first = {'damageType': 1, 'lethal': 2, 'location': 1}
