@@ -520,7 +520,7 @@ async function start() {
   offerOffline();
   try {
     const wasmBinary = await wasmBinaryInline();
-    window.skada = await loadSkada({ wasmBinary });
+    window.skada = await loadSkada({ wasmBinary, fightWasmBinary: fightWasmBinaryInline });
     fillMenus();
     showLocationRows();
     forgetLocation();
