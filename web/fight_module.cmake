@@ -1,6 +1,7 @@
-# The fight in the module: the fight layer, its SQLite store and SQLite's amalgamation compiled in
-# (cmake/sqlite.cmake's options and those below), the file kept on the module's file system in
-# memory; and the package's fight interface beside skada.mjs.
+# The fight's module: the one-hit module's rules, dialogue and listeners with the fight layer, its
+# SQLite store and SQLite's amalgamation compiled in (cmake/sqlite.cmake's options and those
+# below), the file kept on the module's file system in memory, and utf8proc for the names' keys
+# and every character's columns; and the package's fight interface beside skada.mjs.
 include(${PROJECT_SOURCE_DIR}/cmake/sqlite.cmake)
 skada_add_sqlite_amalgamation(skada_module_sqlite3)
 # What the page leaves out beyond the console's options (the whole module is 857 KB of wasm with
@@ -30,8 +31,8 @@ add_library(skada_module_store STATIC ${PROJECT_SOURCE_DIR}/src/store/sqlite_sto
 target_link_libraries(skada_module_store PUBLIC skada_fight skada_platform skada_module_sqlite3)
 target_compile_options(skada_module_store PRIVATE -fno-exceptions -Oz)
 
-target_sources(skada_core PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/fight_module.cpp)
-target_link_libraries(skada_core PRIVATE skada_module_store)
+skada_add_module(skada_fight_core skada-fight createSkadaFight ${CMAKE_CURRENT_SOURCE_DIR}/fight_module.cpp)
+target_link_libraries(skada_fight_core PRIVATE skada_module_store)
 # SQLite reads and writes the fight's file through the module's file system (in memory); what
 # never waits for a roll (SQLite, the store) is left out of Asyncify beside asyncify_plain.json.
 set(fight_plain ${CMAKE_CURRENT_BINARY_DIR}/asyncify_plain_with_fight.json)
@@ -39,7 +40,7 @@ file(READ ${CMAKE_CURRENT_SOURCE_DIR}/asyncify_plain.json plain)
 string(REGEX REPLACE "\\][ \t\r\n]*$" "" plain "${plain}")
 file(WRITE ${fight_plain} "${plain},\n \"sqlite3*\", \"skada::SqliteFightStore::*\", \"skada::FightNotes::*\", \"skada_fight_open\", \"skada_fight_close\", \"skada_fight_take\",\n \"skada_fight_export\", \"skada_fight_combatants\", \"skada_fight_add\", \"skada_fight_change\", \"skada_fight_remove\",\n \"skada_fight_undo\", \"skada_fight_state\", \"skada_fight_status\", \"skada_fight_file_refusal\", \"skada::stateView*\", \"skada::stateJson*\"]\n")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/asyncify_plain.json)
-target_link_options(skada_core PRIVATE -sFILESYSTEM=1 -sASYNCIFY_REMOVE=@${fight_plain}
+target_link_options(skada_fight_core PRIVATE -sFILESYSTEM=1 -sASYNCIFY_REMOVE=@${fight_plain}
                     -sEXPORTED_RUNTIME_METHODS=UTF8ToString,ccall,stringToUTF8,lengthBytesUTF8)
 
 configure_file(${CMAKE_CURRENT_SOURCE_DIR}/package/fight.mjs ${package_dir}/fight.mjs COPYONLY)

@@ -1,8 +1,8 @@
 #include "console/columns.hpp"
 
-#include <utf8proc.h>
-
 #include <cstdint>
+
+#include "console/unicode_columns.hpp"
 
 namespace skada {
 
@@ -28,14 +28,13 @@ Character characterAt(std::string_view text, std::size_t at) {
   return {length, point};
 }
 
-// The columns Unicode's data gives a character (utf8proc's, third_party/utf8proc/): none for a
-// mark on the letter before it or a format character, two for an East Asian wide one or a
-// pictograph. Below U+0300 every character is one column, as the data says of each one there that
-// prints (the console's tests hold them together), so that a consultation's texts, all of them
-// there, are counted without reading its tables.
+// The columns Unicode's data gives a character (unicode_columns.hpp). Below U+0300 every character
+// is one column, as the data says of each one there that prints (the console's tests hold them
+// together), so that a consultation's texts, all of them there, are counted without reading its
+// tables.
 std::size_t columnsOf(std::uint32_t point) {
   if (point < 0x300) return 1;
-  return std::size_t(utf8proc_charwidth(utf8proc_int32_t(point)));
+  return unicodeColumns(point);
 }
 
 }  // namespace

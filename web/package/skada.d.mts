@@ -202,9 +202,14 @@ export interface Skada {
   openFight(options?: FightOptions): Promise<Fight>;
 }
 
-/** Options for the loader, for example the module's bytes (`wasmBinary`) or `locateFile`. */
+/**
+ * Options for the loader, for example the module's bytes (`wasmBinary`) or `locateFile`; the
+ * fight's module, asked at the first `openFight`, from `fightWasmBinary`: its bytes, or a function
+ * that gives them or a Promise of them.
+ */
 export interface LoadOptions {
   wasmBinary?: ArrayBuffer | Uint8Array;
+  fightWasmBinary?: ArrayBuffer | Uint8Array | (() => ArrayBuffer | Uint8Array | Promise<ArrayBuffer | Uint8Array>);
   locateFile?: (path: string, prefix: string) => string;
   [more: string]: unknown;
 }

@@ -1,7 +1,6 @@
 // The rules of a hit for pages, bots and virtual tabletops: the console's own C++ as WebAssembly.
 // See README.md for the interface.
 import createSkadaCore from './skada-core.mjs';
-import { openFight } from './fight.mjs';
 
 // Dice notation of a prompt: "Slå OB3T6 för skadan: " is OB3T6.
 const kPrompt = /^Slå (\S+) för /;
@@ -30,17 +29,48 @@ function nextTurn() {
   });
 }
 
-// Under Node the module's bytes are read from beside this file; a page or a worker fetches them.
-async function wasmBinaryUnderNode() {
+// Under Node a module's bytes are read from beside this file; a page or a worker fetches them.
+async function wasmBinaryUnderNode(name) {
   if (typeof process !== 'object' || typeof process.versions?.node !== 'string') return undefined;
   const { readFile } = await import('node:fs/promises');
-  return readFile(new URL('./skada-core.wasm', import.meta.url));
+  return readFile(new URL(name, import.meta.url));
+}
+
+// The fight's part of the package, imported at the first openFight: its module, with SQLite, and
+// fight.mjs. A hit, the odds and the rules never load it.
+const fightParts = () => Promise.all([import('./skada-fight.mjs'), import('./fight.mjs')]);
+
+// A module's loader given its bytes where they are known (else it fetches them).
+function instantiated(create, loading, wasmBinary) {
+  const given = { ...loading };
+  delete given.wasmBinary;
+  delete given.fightWasmBinary;
+  return create({ ...given, ...(wasmBinary ? { wasmBinary } : {}) });
 }
 
 export async function loadSkada(options = {}) {
-  const wasmBinary = options.wasmBinary ?? (await wasmBinaryUnderNode());
-  const core = await createSkadaCore({ ...options, ...(wasmBinary ? { wasmBinary } : {}) });
+  const core = await instantiated(createSkadaCore, options, options.wasmBinary ?? (await wasmBinaryUnderNode('./skada-core.wasm')));
+  // The fight's module, loaded at the first openFight and shared by every fight after it (a
+  // failed load is tried again at the next).
+  let fight = null;
+  function fightLoaded() {
+    fight ??= (async () => {
+      const [{ default: createSkadaFight }, { openFight }] = await fightParts();
+      const given = typeof options.fightWasmBinary === 'function' ? await options.fightWasmBinary() : options.fightWasmBinary;
+      const fightCore = await instantiated(createSkadaFight, options, given ?? (await wasmBinaryUnderNode('./skada-fight.wasm')));
+      return skadaOf(fightCore, openFight);
+    })().catch((fault) => {
+      fight = null;
+      throw fault;
+    });
+    return fight;
+  }
+  return skadaOf(core, async (_, fightOptions) => (await fightLoaded()).openFight(fightOptions));
+}
 
+// The package's calls over a module; `openFight(tools, options)` opens a fight with the module's
+// tools (fight.mjs's, over the fight's module).
+function skadaOf(core, openFight) {
   // What a call of the module left, read and then let go.
   const kStatus = ['done', 'answersEnded', 'rollsEnded', 'answersLeft'];
   const kTranscript = 0;

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Makes the one self-contained page: the module and its loader as one classic script, the
-WebAssembly gzipped as base64, the style and the icon inline, so that the file opens from a
-phone's own storage with no network. Beside it, for the page served over http(s), the web app
+"""Makes the one self-contained page: each module and its loader as one classic script (the one
+hit's, then the fight's), the WebAssembly gzipped as base64 (the fight's unpacked only when the
+fight first opens), the style and the icon inline, so that the file opens from a phone's own
+storage with no network. Beside it, for the page served over http(s), the web app
 manifest, its icon and the service worker that keeps them offline.
 Usage: build_page.py PAGE_DIR PACKAGE_DIR OUTPUT"""
 import base64
@@ -18,10 +19,10 @@ def classic(text, name):
     """An ES module of the package as a classic script: a worker made from a Blob URL and a page
     opened from file:// both run classic scripts everywhere."""
     replaced = (text.replace("import createSkadaCore from './skada-core.mjs';", "")
-                .replace("import { openFight } from './fight.mjs';", "")
                 .replace("export class FightRefusal", "class FightRefusal")
                 .replace("export async function openFight", "async function openFight")
                 .replace("export default createSkadaCore;", "")
+                .replace("export default createSkadaFight;", "")
                 .replace("export async function loadSkada", "async function loadSkada")
                 # Only a base for the name of the .wasm, which is never fetched: its bytes are inline,
                 # and a Blob URL's location is no base for a URL.
@@ -33,25 +34,43 @@ def classic(text, name):
     return replaced
 
 
-core = classic((package / "skada-core.mjs").read_text(encoding="utf-8"), "skada-core.mjs")
-loader = classic((package / "fight.mjs").read_text(encoding="utf-8"), "fight.mjs") + "\n" + classic(
-    (package / "skada.mjs").read_text(encoding="utf-8"), "skada.mjs")
-# The WebAssembly gzipped before base64: SQLite in it makes it most of the page, and the browser's
-# own DecompressionStream unpacks it at the start in a few milliseconds.
-wasm = base64.b64encode(gzip.compress((package / "skada-core.wasm").read_bytes(), 9, mtime=0)).decode("ascii")
-unpack = """async function wasmBinaryInline() {
-  const packed = new Blob([Uint8Array.from(atob(kSkadaWasmGzip), (c) => c.charCodeAt(0))]);
+def read(name):
+    return (package / name).read_text(encoding="utf-8")
+
+
+def packed(name):
+    """A module's WebAssembly gzipped before base64: SQLite in the fight's makes it most of the
+    page, and the browser's own DecompressionStream unpacks it in a few milliseconds."""
+    return base64.b64encode(gzip.compress((package / name).read_bytes(), 9, mtime=0)).decode("ascii")
+
+
+# The fight's part, which skada.mjs imports at the first fight, is the fight's script's.
+kFightParts = "const fightParts = () => Promise.all([import('./skada-fight.mjs'), import('./fight.mjs')]);"
+one_hit = read("skada.mjs")
+if one_hit.count(kFightParts) != 1:
+    sys.exit("build_page.py: skada.mjs must import the fight's part once, as fightParts")
+one_hit = one_hit.replace(kFightParts, "const fightParts = async () => [{ default: createSkadaFight }, { openFight }];")
+unpack = """async function unpackedWasm(base64) {
+  const packed = new Blob([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))]);
   return new Uint8Array(await new Response(packed.stream().pipeThrough(new DecompressionStream('gzip'))).arrayBuffer());
-}"""
-bundle = f"{core}\n{loader}\nconst kSkadaWasmGzip = '{wasm}';\n{unpack}\n"
-if "</script" in bundle:
-    sys.exit("build_page.py: the module's code would end its script element")
+}
+const wasmBinaryInline = () => unpackedWasm(kSkadaWasmGzip);"""
+# The one hit's script, which the odds' worker copies: its module, skada.mjs and its WebAssembly.
+bundle = (f"{classic(read('skada-core.mjs'), 'skada-core.mjs')}\n{classic(one_hit, 'skada.mjs')}\n"
+          f"const kSkadaWasmGzip = '{packed('skada-core.wasm')}';\n{unpack}\n")
+# The fight's script: its module, fight.mjs and its WebAssembly, unpacked at the first fight.
+fight_bundle = (f"{classic(read('skada-fight.mjs'), 'skada-fight.mjs')}\n{classic(read('fight.mjs'), 'fight.mjs')}\n"
+                f"const kSkadaFightWasmGzip = '{packed('skada-fight.wasm')}';\n"
+                "const fightWasmBinaryInline = () => unpackedWasm(kSkadaFightWasmGzip);\n")
+if "</script" in bundle + fight_bundle:
+    sys.exit("build_page.py: a module's code would end its script element")
 
 icon = urllib.parse.quote((page / "icon.svg").read_text(encoding="utf-8").strip(), safe=" :/=\"'")
 html = (page / "index.html").read_text(encoding="utf-8")
 for mark, text in (("/*STYLE*/", (page / "page.css").read_text(encoding="utf-8")),
                    ("ICON", "data:image/svg+xml," + icon),
                    ("/*MODULE*/", bundle),
+                   ("/*FIGHT_MODULE*/", fight_bundle),
                    ("/*PAGE*/", (page / "page.js").read_text(encoding="utf-8")),
                    ("/*FIGHT_KEEP*/", (page / "fight_keep.js").read_text(encoding="utf-8")),
                    ("/*FIGHT*/", (page / "fight_page.js").read_text(encoding="utf-8"))):

@@ -548,7 +548,7 @@ async function start() {
   offerOffline();
   try {
     const wasmBinary = await wasmBinaryInline();
-    skada = await loadSkada({ wasmBinary });
+    skada = await loadSkada({ wasmBinary, fightWasmBinary: fightWasmBinaryInline });
     fillMenus();
     forgetLocation();
     say('Klar.');

@@ -21,10 +21,15 @@ const skada = await loadSkada();
 const hit = skada.resolveHit({ damageType: 2, location: 5, subArea: 15, armour: 2, damage: 12, aimPoints: 1,
                                quickAttack: 1, strength: 12, toughness: 10 }, 7);
 process.stdout.write(hit.transcript);
+// The fight's module, loaded from the installed package at the first fight.
+const fight = await skada.openFight({ seed: 7 });
+fight.add({ name: 'Ulf', strength: 12, toughness: 10 });
+process.stderr.write(fight.status());
 SCRIPT
 printf '2\n5\n15\n2\n12\n1\n1\n12\n10\n' | "$native" --seed 7 >native.txt
-node bot.mjs >module.txt
+node bot.mjs >module.txt 2>fight.txt
 cmp native.txt module.txt
+grep -q Ulf fight.txt
 # The fight and its refusal through the names the package exports: a file that is not a fight is
 # refused with the refusal a caller can tell by its class, and nothing else of the package is
 # reachable by its path.
@@ -53,7 +58,8 @@ if node -e "const [major, minor] = process.versions.node.split('.').map(Number);
              process.exit(major > 22 || (major === 22 && minor >= 12) || (major === 20 && minor >= 19) ? 0 : 1)"; then
   test "$(node required.cjs 2>&1)" = required
 fi
-# The tarball holds the interface, its declarations, the loader and the module, and nothing of the build.
+# The tarball holds the interface, its declarations, the loaders and the modules, and nothing of the build.
 tar -tzf "$tarball" | sort >contents.txt
-printf 'package/%s\n' README.md fight.d.mts fight.mjs package.json skada-core.mjs skada-core.wasm skada.d.mts skada.mjs | diff - contents.txt
+printf 'package/%s\n' README.md fight.d.mts fight.mjs package.json skada-core.mjs skada-core.wasm skada-fight.mjs \
+  skada-fight.wasm skada.d.mts skada.mjs | diff - contents.txt
 echo "package: installed from $(basename "$tarball") and gave the native report"
