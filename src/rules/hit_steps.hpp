@@ -1,8 +1,8 @@
 // The steps of a hit as templates of its chance source and its report, for the rules to
 // instantiate with the seams (resolve_hit.cpp, wound_resolver.cpp) and for a caller that knows
 // both to call directly: a simulation of the generator's hits told to its statistics. Through the
-// seams a simulated hit makes some ten indirect calls, each an indirect call of the table in
-// WebAssembly, which never inlines it: direct, the module's odds went a third faster.
+// seams a simulated hit makes some ten calls through WebAssembly's table of indirect calls, which
+// the engine never inlines: made direct, the module's odds gave about 1.4 times the hits a second.
 #pragma once
 
 #include <array>
