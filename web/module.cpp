@@ -22,6 +22,7 @@
 #include "module_answers.hpp"
 #include "rules/damage_types.hpp"
 #include "rules/drawn_chance.hpp"
+#include "rules/hit_steps.hpp"
 #include "rules/random_source.hpp"
 #include "rules/resolve_hit.hpp"
 #include "rules/sub_areas.hpp"
@@ -245,10 +246,10 @@ EMSCRIPTEN_KEEPALIVE Simulation* skada_simulation_begin(const std::int32_t* valu
 
 EMSCRIPTEN_KEEPALIVE int skada_simulation_status(const Simulation* simulation) { return simulation->status; }
 
-// Resolves `hits` more hits.
+// Resolves `hits` more hits, each call of the rules to the statistics direct.
 EMSCRIPTEN_KEEPALIVE void skada_simulate(Simulation* simulation, std::uint32_t hits) {
   for (std::uint32_t done = 0; done < hits; ++done) {
-    resolveHit(simulation->chance, *simulation->statistics, simulation->answers);
+    resolveDrawnHit(simulation->chance, *simulation->statistics, simulation->answers);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "rules/damage_types.hpp"
+#include "rules/drawn_chance.hpp"
 
 namespace skada {
 
@@ -91,7 +92,11 @@ std::optional<SubArea> onlySubAreaOf(BodyArea bodyArea) {
   return kOnlySubArea[std::size_t(bodyArea - 1)];
 }
 
-HitLocation drawHitLocation(Chance& chance, std::int32_t damageType, int rollMode, std::optional<BodyArea> typedArea) {
+namespace {
+
+// The roll with its draws from `Source`: the seam, or the generator known to be one.
+template <typename Source>
+HitLocation drawFrom(Source& chance, std::int32_t damageType, int rollMode, std::optional<BodyArea> typedArea) {
   chance.beginLocation();
   HitLocation location;
   BodyArea bodyArea = 0;
@@ -108,6 +113,17 @@ HitLocation drawHitLocation(Chance& chance, std::int32_t damageType, int rollMod
   location.subAreaDraw = chance.subAreaDraw();
   location.subArea = subAreaForDraw(bodyArea, *location.subAreaDraw);
   return location;
+}
+
+}  // namespace
+
+HitLocation drawHitLocation(Chance& chance, std::int32_t damageType, int rollMode, std::optional<BodyArea> typedArea) {
+  return drawFrom(chance, damageType, rollMode, typedArea);
+}
+
+HitLocation drawHitLocation(DrawnChance& chance, std::int32_t damageType, int rollMode,
+                            std::optional<BodyArea> typedArea) {
+  return drawFrom(chance, damageType, rollMode, typedArea);
 }
 
 }  // namespace skada

@@ -10,6 +10,8 @@
 
 namespace skada {
 
+class DrawnChance;
+
 // Where a hit lands, and the draws of its hit-location roll (0 to 9, 0 read as a ten), each only
 // where it decided something: none when the sub-area is typed.
 struct HitLocation {
@@ -23,6 +25,10 @@ struct HitLocation {
 // choice. Out-of-table values stand for themselves, as the game has it. The
 // draws come from `chance`; where it has stopped, the sub-area means nothing.
 HitLocation drawHitLocation(Chance& chance, std::int32_t damageType, int rollMode, std::optional<BodyArea> typedArea);
+// The same from the generator, known to be one: a path that never waits for a roll, which the
+// WebAssembly module keeps apart from the one that does (and its calls direct).
+HitLocation drawHitLocation(DrawnChance& chance, std::int32_t damageType, int rollMode,
+                            std::optional<BodyArea> typedArea);
 
 // The one sub-area a body area can give (the chest's), if its table gives no choice.
 std::optional<SubArea> onlySubAreaOf(BodyArea bodyArea);

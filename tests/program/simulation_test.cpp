@@ -10,9 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "dialogue/dialogue.hpp"
+#include "dialogue/hit_questions.hpp"
 #include "listeners/hit_statistics.hpp"
 #include "program/command_line.hpp"
+#include "rules/damage_types.hpp"
 #include "rules/drawn_chance.hpp"
+#include "rules/hit_steps.hpp"
 #include "rules/random_source.hpp"
 #include "rules/resolve_hit.hpp"
 #include "support/console_fixture.hpp"
@@ -233,6 +237,47 @@ TEST(Simulation, TheSummarySaysInWordsWhatTheAnswersMadeOfTheHit) {
     ASSERT_EQ(runSimulation(console.console(), chance, 1, {}), ConsultationEnd::done) << c.answers;
     EXPECT_NE(console.text().find(std::string("Utfall av 1 träff\nTräffen: ") + c.words + "\n"), std::string::npos)
         << console.text();
+  }
+}
+
+// The module resolves a simulation's hits with every call direct (resolveDrawnHit), the program
+// through the chance and report seams: from one seed both count the same hits and leave the
+// generator where the other does.
+TEST(Simulation, TheGeneratorsDirectPathCountsWhatTheSeamsCount) {
+  const char* const cases[] = {
+      "1\n1\n1\n2\n25\n1\n1\n12\n10\n",             // cut, rolled normally
+      "2\n2\n2\n45\n2\n1\n14\n12\n",                 // crush, rolled high, aim points
+      "3\n3\n1\n4\n0\n6\n3\n1\n2\n10\n10\n",          // stab, rolled low, armour, dice, quick
+      "1\n2\n5\n14\n2\n90\n1\n1\n12\n10\n",            // lethal cut to the chest
+      "1\n1\n4\n9\n1\n-3\n0\n3\n2\n3\n1\n10\n10\n",    // an area without a table, a die of 3
+      "2\n5\n6\n1\n7\n30\n3\n2\n5\n6\n",              // a typed sub-area, halved
+  };
+  for (const char* typed : cases) {
+    TestConsole console(typed);
+    Dialogue dialogue(console.console());
+    HitAnswers answers;
+    ASSERT_TRUE(askHitToDrawEachTime(dialogue, answers)) << typed;
+    const DamageType* type = damageTypeNumbered(answers.damageType);
+    auto recordOf = [&](const HitStatistics& statistics) {
+      StringSink sink;
+      Output out(sink);
+      statistics.writeJson(out, answers, 7);
+      out.flush();
+      return sink.text;
+    };
+    RandomSource seamRandom, directRandom;
+    seamRandom.seedRandom(7);
+    directRandom.seedRandom(7);
+    DrawnChance seamDrawn(seamRandom), direct(directRandom);
+    Chance& seam = seamDrawn;
+    HitStatistics throughSeams(type->severs, answers.location.rolled);
+    HitStatistics directly(type->severs, answers.location.rolled);
+    for (int hit = 0; hit < 2000; ++hit) {
+      ASSERT_EQ(resolveHit(seam, static_cast<HitReport&>(throughSeams), answers), HitEnd::done);
+      ASSERT_EQ(resolveDrawnHit(direct, directly, answers), HitEnd::done);
+    }
+    EXPECT_EQ(directRandom.state(), seamRandom.state()) << typed;
+    EXPECT_EQ(recordOf(directly), recordOf(throughSeams)) << typed;
   }
 }
 

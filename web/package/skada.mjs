@@ -10,6 +10,10 @@ const kPrompt = /^Slå (\S+) för /;
 // cost next to nothing.
 const kFirstChunk = 2000;
 const kChunkMilliseconds = 50;
+// The most hits of one call into the module, a millisecond or two of a chunk: the engine moves the
+// simulation to its optimising compiler only between calls, and a chunk of 10^6 hits in one call
+// ran in the baseline code throughout, a fifth slower.
+const kHitsACall = 20000;
 function nextChunk(size, took) {
   const wanted = took > 0 ? Math.round((size * kChunkMilliseconds) / took) : 8 * size;
   return Math.max(1, Math.min(wanted, 8 * size, 10000000));
@@ -311,7 +315,7 @@ function skadaOf(core, openFight) {
         while (done < hits && !signal?.aborted) {
           const now = Math.min(size, hits - done);
           const start = performance.now();
-          core._skada_simulate(simulation, now);
+          for (let left = now; left > 0; left -= kHitsACall) core._skada_simulate(simulation, Math.min(left, kHitsACall));
           const took = performance.now() - start;
           done += now;
           // Without a chunk given, each lasts about kChunkMilliseconds whatever the hits cost.
