@@ -30,5 +30,18 @@ std::string defenderLine(const Combatant& c);
 // named, or began a new fight; `notDone` says what was therefore not done ("Träffen sparades
 // inte."), or is empty.
 std::string noLongerInTheFight(const std::string& name, std::string_view notDone);
+// "NAME är ändrad." and the combatant's new values, after a change.
+std::string changedLines(const Combatant& c);
+// "NAME är borttagen ur striden.", after a removal.
+std::string removedLine(const std::string& name);
+// "NAME har inga träffar att ångra.", unfolded: the fight's screen folds it, --undo leads it
+// with "skada: ".
+std::string nothingToUndo(const std::string& name);
+// "Träff N är inte längre den senaste mot NAME. Ingenting ångrades.", where another hit came
+// between the undo's question and its yes.
+std::string noLongerTheLast(std::int64_t hit, const std::string& name);
+// "En ny strid börjar. Den förra är sparad som KEPT.", or where nothing was kept (`kept` empty)
+// that the fight has no combatants and so is new already.
+std::string newFightLines(const std::string& kept);
 
 }  // namespace skada
