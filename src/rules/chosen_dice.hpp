@@ -23,6 +23,7 @@ class ChosenDice {
 
   Chance& chance() { return own_ ? static_cast<Chance&>(*own_) : drawn_; }
   bool own() const { return own_.has_value(); }
+  const Own* ownDice() const { return own_ ? &*own_ : nullptr; }
   // The seed a hit is kept with: the generator's state it was drawn from, none with own dice.
   std::optional<std::uint32_t> seedKept(std::uint32_t drawnFrom) const {
     return own_ ? std::nullopt : std::optional(drawnFrom);

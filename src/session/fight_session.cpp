@@ -95,9 +95,9 @@ Outcome FightSession::startAnew(std::string& kept) {
 }
 
 Outcome FightSession::strike(const Combatant& c, Chance& chance, std::optional<std::uint32_t> seed, Output& out,
-                             const HitAsking& ask, NewHit& saved, std::int64_t& number) {
+                             HitAsking& ask, NewHit& saved, std::int64_t& number) {
   LocatedHit hit;
-  if (const FightOutcome asked = ask(hit, knownOf(c)); asked != FightOutcome::done) {
+  if (const FightOutcome asked = ask.ask(hit, knownOf(c)); asked != FightOutcome::done) {
     return {.outcome = asked, .store = StoreStatus::ok, .words = {}};
   }
   bool whole = false;

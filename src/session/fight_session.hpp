@@ -6,10 +6,10 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/output.hpp"
@@ -39,8 +39,25 @@ struct Outcome {
   bool done() const { return outcome == FightOutcome::done; }
 };
 
-// What a hit's questions came to: asked whole, or where they ended.
-using HitAsking = std::function<FightOutcome(LocatedHit& hit, const KnownDefender& known)>;
+// How a hit's questions are asked (the console's dialogue, the module's given answers): whole
+// (done), or where they ended. An interface rather than std::function, whose frames the module
+// leaves out of those that may wait for a roll.
+class HitAsking {
+ public:
+  virtual FightOutcome ask(LocatedHit& hit, const KnownDefender& known) = 0;
+
+ protected:
+  ~HitAsking() = default;
+};
+template <class Ask>
+class HitAskedBy final : public HitAsking {
+ public:
+  explicit HitAskedBy(Ask ask) : ask_(std::move(ask)) {}
+  FightOutcome ask(LocatedHit& hit, const KnownDefender& known) override { return ask_(hit, known); }
+
+ private:
+  Ask ask_;
+};
 
 // A fight kept by a store (the store opens it: SqliteFightStore or another).
 class FightSession {
@@ -75,7 +92,7 @@ class FightSession {
   // `out` and flushed, and saved with `seed` (none with own dice) as hit `number`; the words say
   // it is saved.
   Outcome strike(const Combatant& c, Chance& chance, std::optional<std::uint32_t> seed, Output& out,
-                 const HitAsking& ask, NewHit& saved, std::int64_t& number);
+                 HitAsking& ask, NewHit& saved, std::int64_t& number);
   // The questions a hit on combatant `id` still asks of `typed` where the blow struck `struck`.
   Outcome questionsFor(std::int64_t id, const TypedAnswers& typed, SubArea struck, AskedQuestions& still);
 
