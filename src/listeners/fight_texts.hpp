@@ -30,15 +30,14 @@ std::string defenderLine(const Combatant& c);
 // named, or began a new fight; `notDone` says what was therefore not done ("Träffen sparades
 // inte."), or is empty.
 std::string noLongerInTheFight(const std::string& name, std::string_view notDone);
-// "NAME är ändrad." and the combatant's new values, after a change.
+// The lines after a change: that the combatant is changed, and its new values.
 std::string changedLines(const Combatant& c);
-// "NAME är borttagen ur striden.", after a removal.
+// The line after a removal: the combatant is out of the fight.
 std::string removedLine(const std::string& name);
-// "NAME har inga träffar att ångra.", unfolded: the fight's screen folds it, --undo leads it
-// with "skada: ".
+// The line for a combatant with no hit to undo, unfolded: the fight's screen folds it, --undo
+// leads it with "skada: ".
 std::string nothingToUndo(const std::string& name);
-// "Träff N är inte längre den senaste mot NAME. Ingenting ångrades.", where another hit came
-// between the undo's question and its yes.
+// The line where another hit came between the undo's question and its yes: nothing undone.
 std::string noLongerTheLast(std::int64_t hit, const std::string& name);
 // "En ny strid börjar. Den förra är sparad som KEPT.", or where nothing was kept (`kept` empty)
 // that the fight has no combatants and so is new already.
