@@ -84,6 +84,8 @@ bool sharedFileFaultOf(ModuleStatus status, SharedFileFault& fault);
 enum class ModuleText : int { text, transcript, typedTranscript, record, armourQuestion, subAreaName };
 inline constexpr std::array<std::string_view, 6> kModuleTextNames = {
     "text", "transcript", "typedTranscript", "record", "armourQuestion", "subAreaName"};
+// The conventions' own document is the first text, where JavaScript reads it before it has them.
+static_assert(int(ModuleText::text) == 0);
 
 struct ModuleFight;
 

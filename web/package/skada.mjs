@@ -52,6 +52,7 @@ export async function loadSkada(options = {}) {
       core._skada_result_end(result);
     }
   }
+  // The conventions' own document stands in the first text (the module holds it there).
   const conventions = taken(core._skada_conventions(), (result) => JSON.parse(textOf(result, 0)));
   const { transcript: kTranscript, typedTranscript: kTypedTranscript, text: kText, armourQuestion: kArmourQuestion,
     subAreaName: kSubAreaName } = conventions.texts;
