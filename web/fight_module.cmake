@@ -32,13 +32,13 @@ target_link_libraries(skada_module_store PUBLIC skada_fight skada_platform skada
 target_compile_options(skada_module_store PRIVATE -fno-exceptions -Oz)
 
 skada_add_module(skada_fight_core skada-fight createSkadaFight ${CMAKE_CURRENT_SOURCE_DIR}/fight_module.cpp)
-target_link_libraries(skada_fight_core PRIVATE skada_module_store)
+target_link_libraries(skada_fight_core PRIVATE skada_module_store skada_session)
 # SQLite reads and writes the fight's file through the module's file system (in memory); what
 # never waits for a roll (SQLite, the store) is left out of Asyncify beside asyncify_plain.json.
 set(fight_plain ${CMAKE_CURRENT_BINARY_DIR}/asyncify_plain_with_fight.json)
 file(READ ${CMAKE_CURRENT_SOURCE_DIR}/asyncify_plain.json plain)
 string(REGEX REPLACE "\\][ \t\r\n]*$" "" plain "${plain}")
-file(WRITE ${fight_plain} "${plain},\n \"sqlite3*\", \"skada::SqliteFightStore::*\", \"skada::FightNotes::*\", \"skada_fight_open\", \"skada_fight_close\", \"skada_fight_take\",\n \"skada_fight_export\", \"skada_fight_combatants\", \"skada_fight_add\", \"skada_fight_change\", \"skada_fight_remove\",\n \"skada_fight_undo\", \"skada_fight_state\", \"skada_fight_status\", \"skada_fight_file_refusal\", \"skada::stateView*\", \"skada::stateJson*\"]\n")
+file(WRITE ${fight_plain} "${plain},\n \"sqlite3*\", \"skada::SqliteFightStore::*\", \"skada::FightNotes::*\", \"skada_fight_open\", \"skada_fight_close\", \"skada_fight_take\",\n \"skada_fight_export\", \"skada_fight_combatants\", \"skada_fight_add\", \"skada_fight_change\", \"skada_fight_remove\",\n \"skada_fight_last_hit\", \"skada_fight_undo\", \"skada_fight_state\", \"skada_fight_known_answers\", \"skada_fight_questions\", \"skada_fight_status\", \"skada_fight_file_refusal\", \"skada::stateView*\", \"skada::stateJson*\"]\n")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/asyncify_plain.json)
 target_link_options(skada_fight_core PRIVATE -sFILESYSTEM=1 -sASYNCIFY_REMOVE=@${fight_plain}
                     -sEXPORTED_RUNTIME_METHODS=UTF8ToString,ccall,stringToUTF8,lengthBytesUTF8)

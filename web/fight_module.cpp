@@ -16,43 +16,26 @@
 #include <vector>
 
 #include "awaited_dice.hpp"
-#include "console/columns.hpp"
 #include "console/output.hpp"
-#include "dialogue/fight_questions.hpp"
 #include "dialogue/hit_questions.hpp"
+#include "dialogue/known_answers.hpp"
 #include "fight/fight_store.hpp"
-#include "fight/name_key.hpp"
-#include "listeners/console_hit_report.hpp"
-#include "listeners/fight_hit.hpp"
 #include "listeners/fight_state_json.hpp"
 #include "listeners/fight_state_view.hpp"
-#include "listeners/fight_status.hpp"
-#include "listeners/fight_texts.hpp"
 #include "listeners/json_writer.hpp"
 #include "listeners/shared_file_refusals.hpp"
 #include "listeners/store_refusals.hpp"
+#include "module_result.hpp"
 #include "platform/file_system.hpp"
 #include "platform/whole_file.hpp"
-#include "rules/drawn_chance.hpp"
+#include "rules/chosen_dice.hpp"
 #include "rules/random_source.hpp"
 #include "rules/sub_areas.hpp"
+#include "session/fight_session.hpp"
 #include "store/log_free_header.hpp"
 #include "store/sqlite_store.hpp"
 
 namespace skada {
-namespace {
-
-// A call's status: 0 done, a StoreStatus's number where the store refused or failed, or one of these.
-enum FightStatus : int {
-  kDone = 0,
-  kRefused = 20,        // the text says why (a name, a combatant with no hit to undo)
-  kRollsEnded = 21,     // the own dice stopped
-  kAnswersLeft = 22,    // the answers do not answer the questions they ask, or answer more
-  kNoCombatant = 23,    // no combatant of that number
-  kNotTheLast = 24,     // another hit came since: nothing undone
-  kSharedFile = 30,     // and on: the package's file on disk, a SharedFileFault from here
-};
-
 struct ModuleFight {
   std::string path;  // on the module's file system
   std::string name;  // as the game master knows the file, in the refusals
@@ -60,52 +43,61 @@ struct ModuleFight {
   RandomSource random;
 };
 
-struct FightResult {
-  int status = kDone;
-  std::string text;        // a refusal, a screen, a document or the file's bytes
-  std::string transcript;  // of a hit: its questions and its report
-  std::size_t reportAt = 0;
-  std::string record;      // of a hit: its JSON record as kept
-  std::int64_t number = 0;  // a combatant's or a hit's
-  bool existed = false;
-  ModuleFight* fight = nullptr;
-};
+namespace {
 
-FightResult* made(int status, std::string text = {}) {
-  auto result = std::make_unique<FightResult>();
+ModuleResult* made(ModuleStatus status, std::string text = {}) {
+  auto result = std::make_unique<ModuleResult>();
   result->status = status;
-  result->text = std::move(text);
+  result->text(ModuleText::text) = std::move(text);
   return result.release();
 }
-FightResult* stored(const ModuleFight& fight, StoreStatus status) {
-  if (status == StoreStatus::gone) return made(kNoCombatant);  // removed while a hit awaited its rolls
-  return status == StoreStatus::ok ? made(kDone) : made(int(status), storeRefusal(fight.name, status));
-}
 
-// A combatant of the fight by its number.
-StoreStatus combatantNumbered(ModuleFight& fight, std::int64_t id, std::optional<CombatantSummary>& found) {
-  std::vector<CombatantSummary> list;
-  const StoreStatus status = fight.store->combatants(list);
-  for (const CombatantSummary& summary : list) {
-    if (summary.combatant.id == id) found = summary;
+// A use case's outcome as the module's result: the store's words for `fight`'s file where the
+// store refused or failed (`read` where it was reading), else the console's words.
+ModuleResult* outcomeOf(const ModuleFight& fight, const Outcome& outcome, bool read = false) {
+  switch (outcome.outcome) {
+    case FightOutcome::done: return made(ModuleStatus::done, outcome.words);
+    case FightOutcome::refused: return made(ModuleStatus::refused, outcome.words);
+    case FightOutcome::notTheLast: return made(ModuleStatus::notTheLast, outcome.words);
+    case FightOutcome::noCombatant:
+    case FightOutcome::gone: return made(ModuleStatus::noCombatant);  // removed while a hit awaited its rolls
+    case FightOutcome::ended: return made(ModuleStatus::rollsEnded);
+    case FightOutcome::answersLeft: return made(ModuleStatus::answersLeft);
+    case FightOutcome::store: break;
   }
-  return status;
+  return made(moduleStatusOf(outcome.store),
+              read ? readRefusal(fight.name, outcome.store) : storeRefusal(fight.name, outcome.store));
 }
 
-std::array<std::optional<std::int32_t>, 7> absorptionOf(const std::int32_t* values) {
-  std::array<std::optional<std::int32_t>, 7> absorption;
+std::array<std::optional<std::int32_t>, kBodyAreas> absorptionOf(const std::int32_t* values) {
+  std::array<std::optional<std::int32_t>, kBodyAreas> absorption;
   for (std::size_t i = 0; i < absorption.size(); ++i) {
     if (values[i] >= 0) absorption[i] = values[i];
   }
   return absorption;
 }
 
-// The combatants as JSON: each one's numbers, its stored armour (null where none) and its sums.
-std::string combatantsJson(const std::vector<CombatantSummary>& list) {
+TypedAnswers typedAnswers(const std::int32_t* values) {
+  TypedAnswers typed{};
+  for (std::size_t i = 0; i < typed.size(); ++i) typed[i] = values[i];
+  return typed;
+}
+
+// A text written as JSON to an Output of its own.
+template <typename Write>
+std::string jsonText(Write write) {
   StringSink sink;
   {
     const auto out = std::make_unique<Output>(sink);
     JsonWriter json(*out);
+    write(json);
+  }
+  return std::move(sink.text);
+}
+
+// The combatants as JSON: each one's numbers, its stored armour (null where none) and its sums.
+std::string combatantsJson(const std::vector<CombatantSummary>& list) {
+  return jsonText([&](JsonWriter& json) {
     json.beginArray();
     for (const CombatantSummary& s : list) {
       json.beginObject().key("id").whole(s.combatant.id);
@@ -126,82 +118,54 @@ std::string combatantsJson(const std::vector<CombatantSummary>& list) {
       json.end();
     }
     json.end();
-  }
-  return std::move(sink.text);
-}
-
-// The answers of a hit on `c` in the order its questions are asked, those the fight knows left
-// out (strength, toughness, and the armour where it is stored for the struck body area): as the
-// console's fight asks them. Empty where an answer asked is not given.
-std::optional<std::vector<std::int32_t>> fightAnswers(const std::int32_t* values, std::uint32_t given,
-                                                      const KnownDefender& known, SubArea struck) {
-  TypedAnswers typed{};
-  for (std::size_t i = 0; i < typed.size(); ++i) typed[i] = values[i];
-  const bool knownArmour = isSubArea(struck) && known.absorption[std::size_t(bodyAreaOf(struck) - 1)];
-  if (knownArmour) {
-    typed[std::size_t(HitQuestionId::armour)] = 1;
-    typed[std::size_t(HitQuestionId::absorption)] = *known.absorption[std::size_t(bodyAreaOf(struck) - 1)];
-  }
-  std::vector<std::int32_t> answers;
-  for (HitQuestionId id : questionsAsked(typed)) {
-    if (id == HitQuestionId::strength || id == HitQuestionId::toughness) continue;
-    if ((id == HitQuestionId::armour || id == HitQuestionId::absorption) && knownArmour) continue;
-    if ((given & (1u << std::size_t(id))) == 0) return std::nullopt;
-    answers.push_back(typedAnswer(typed, id));
-  }
-  return answers;
+  });
 }
 
 // One hit on combatant `id`, located where `location` says (its draws made from the fight's
 // generator, which goes on from `seedAfter`), or with own dice (`rolls` known first, then each
-// awaited); saved, with the generator going on after it.
-FightResult* strike(ModuleFight& fight, std::int64_t id, const std::int32_t* values, std::uint32_t given, bool ownDice,
-                    const HitLocation& location, std::uint32_t seedAfter, std::span<const std::int64_t> rolls) {
-  std::optional<CombatantSummary> found;
-  if (const StoreStatus status = combatantNumbered(fight, id, found); status != StoreStatus::ok) {
-    return stored(fight, status);
+// awaited); saved, with the generator going on after it. The answers are those of the questions
+// the hit still asks, in the order they are asked.
+ModuleResult* strike(ModuleFight& fight, std::int64_t id, const std::int32_t* values, std::uint32_t given, bool ownDice,
+                     const HitLocation& location, std::uint32_t seedAfter, std::span<const std::int64_t> rolls) {
+  FightSession session(*fight.store);
+  CombatantSummary found;
+  if (const Outcome outcome = session.combatant(id, found); !outcome.done()) return outcomeOf(fight, outcome);
+  std::vector<std::int32_t> answers;
+  for (HitQuestionId asked : questionsStillAsked(typedAnswers(values), knownOf(found.combatant), location.subArea)) {
+    if ((given & (1u << std::size_t(asked))) == 0) return made(ModuleStatus::answersLeft);
+    answers.push_back(values[std::size_t(asked)]);
   }
-  if (!found) return made(kNoCombatant);
-  const Combatant& c = found->combatant;
-  const KnownDefender known{.strength = c.strength, .toughness = c.toughness, .absorption = c.absorption};
-  const std::optional<std::vector<std::int32_t>> answers = fightAnswers(values, given, known, location.subArea);
-  if (!answers) return made(kAnswersLeft);
 
-  auto result = std::make_unique<FightResult>();
+  auto result = std::make_unique<ModuleResult>();
   StringSink written;
   const auto out = std::make_unique<Output>(written);
   RandomSource random;
   random.seedRandom(seedAfter);
-  DrawnChance drawn(random);
-  AwaitedDice awaited(rolls, *out, written);
-  Chance& chance = ownDice ? static_cast<Chance&>(awaited) : drawn;
-  const std::optional<std::uint32_t> seed = ownDice ? std::nullopt : std::optional(fight.random.state());
-
-  GivenAnswers questions(*out, *answers);
-  LocatedHit hit;
-  const bool asked = askAndDrawHit(questions, chance, hit, known, ownDice ? nullptr : &location);
-  if (chance.stopped()) return made(kRollsEnded);
-  if (!asked || !questions.allTaken()) return made(kAnswersLeft);
-  out->flush();
-  result->reportAt = written.text.size();
+  ChosenDice<AwaitedDice> dice(ownDice, random, rolls, *out, written);
+  GivenAnswers questions(*out, answers);
+  HitAskedBy ask([&](LocatedHit& hit, const KnownDefender& known) {
+    const bool asked = askAndDrawHit(questions, dice.chance(), hit, known, ownDice ? nullptr : &location);
+    if (dice.chance().stopped()) return FightOutcome::ended;
+    if (!asked || !questions.allTaken()) return FightOutcome::answersLeft;
+    out->flush();
+    result->reportAt = written.text.size();
+    return FightOutcome::done;
+  });
   NewHit saved;
-  bool whole = false;
-  {
-    ConsoleHitReport report(*out);
-    whole = resolveFightHit(chance, hit, c.id, seed, report, saved);
-  }
-  out->flush();
-  if (!whole) return made(kRollsEnded);
-  std::int64_t number = 0;
-  if (const StoreStatus status = fight.store->save(saved, number); status != StoreStatus::ok) {
-    return stored(fight, status);
-  }
+  const Outcome struck =
+      session.strike(found.combatant, dice.chance(), dice.seedKept(fight.random.state()), *out, ask, saved, result->number);
+  if (!struck.done()) return outcomeOf(fight, struck);
   if (!ownDice) fight.random.seedRandom(random.state());
-  result->transcript = std::move(written.text);
-  result->record = std::move(saved.record);
-  result->number = number;
-  result->text = hitSavedLines(number, saved);
+  result->text(ModuleText::transcript) = std::move(written.text);
+  result->text(ModuleText::record) = std::move(saved.record);
+  result->text(ModuleText::text) = struck.words;
   return result.release();
+}
+
+// The combatant numbered `id` of `fight`, into `found`; a result to return where there is none.
+ModuleResult* numbered(ModuleFight& fight, double id, CombatantSummary& found) {
+  const Outcome outcome = FightSession(*fight.store).combatant(std::int64_t(id), found);
+  return outcome.done() ? nullptr : outcomeOf(fight, outcome);
 }
 
 }  // namespace
@@ -215,29 +179,29 @@ extern "C" {
 // memory and checked whole as the console checks a file; a file that is not a fight, comes from a
 // newer version, is damaged or empty is refused with the console's words for `name`. The
 // generator starts from `seed`.
-EMSCRIPTEN_KEEPALIVE FightResult* skada_fight_open(const char* bytes, std::size_t size, int fromBytes,
-                                                   std::uint32_t seed, const char* name) {
+EMSCRIPTEN_KEEPALIVE ModuleResult* skada_fight_open(const char* bytes, std::size_t size, int fromBytes,
+                                                    std::uint32_t seed, const char* name) {
   static std::uint64_t opened = 0;
   auto fight = std::make_unique<ModuleFight>();
   fight->path = "/fight-" + std::to_string(++opened) + ".skada";
   fight->name = name;
   if (fromBytes != 0) {
     // An empty file is a new fight to the console; handed over to be read, it holds none.
-    if (size == 0) return made(int(StoreStatus::notAFight), storeRefusal(fight->name, StoreStatus::notAFight));
+    if (size == 0) return made(ModuleStatus::notAFight, storeRefusal(fight->name, StoreStatus::notAFight));
     // The module's SQLite keeps no write-ahead log (one connection alone, in memory).
     std::string file(bytes, size);
     markWithoutLog(file);
     if (!writeWholeFile(fight->path, file)) {
       removeFile(fight->path);
-      return made(int(StoreStatus::failed), storeRefusal(fight->name, StoreStatus::failed));
+      return made(ModuleStatus::failed, storeRefusal(fight->name, StoreStatus::failed));
     }
   }
   if (const StoreStatus status = SqliteFightStore::open(fight->path, fight->store); status != StoreStatus::ok) {
     removeFile(fight->path);
-    return made(int(status), storeRefusal(fight->name, status));
+    return made(moduleStatusOf(status), storeRefusal(fight->name, status));
   }
   fight->random.seedRandom(seed);
-  auto result = std::make_unique<FightResult>();
+  auto result = std::make_unique<ModuleResult>();
   result->fight = fight.release();
   return result.release();
 }
@@ -256,138 +220,140 @@ EMSCRIPTEN_KEEPALIVE void skada_fight_take(ModuleFight* fight, ModuleFight* othe
 }
 
 // The file's bytes, as the console would find it on disk.
-EMSCRIPTEN_KEEPALIVE FightResult* skada_fight_export(ModuleFight* fight) {
-  auto result = std::make_unique<FightResult>();
-  if (!readWholeFile(fight->path, result->text)) return made(int(StoreStatus::failed), readRefusal(fight->name, StoreStatus::failed));
+EMSCRIPTEN_KEEPALIVE ModuleResult* skada_fight_export(ModuleFight* fight) {
+  auto result = std::make_unique<ModuleResult>();
+  if (!readWholeFile(fight->path, result->text(ModuleText::text))) {
+    return made(ModuleStatus::failed, readRefusal(fight->name, StoreStatus::failed));
+  }
   return result.release();
 }
 
 // The generator's state: the seed of the next drawn hit.
 EMSCRIPTEN_KEEPALIVE std::uint32_t skada_fight_seed(const ModuleFight* fight) { return fight->random.state(); }
 
-EMSCRIPTEN_KEEPALIVE FightResult* skada_fight_combatants(ModuleFight* fight) {
+EMSCRIPTEN_KEEPALIVE ModuleResult* skada_fight_combatants(ModuleFight* fight) {
   std::vector<CombatantSummary> list;
-  if (const StoreStatus status = fight->store->combatants(list); status != StoreStatus::ok) {
-    return stored(*fight, status);
+  if (const Outcome outcome = FightSession(*fight->store).combatants(list); !outcome.done()) {
+    return outcomeOf(*fight, outcome);
   }
-  return made(kDone, combatantsJson(list));
+  return made(ModuleStatus::done, combatantsJson(list));
 }
 
 // Adds a combatant (`absorption` by body area, the head first, -1 where none is stored); a name
 // already in the fight, in whatever case, is that combatant, as in the console. Its number is left.
-EMSCRIPTEN_KEEPALIVE FightResult* skada_fight_add(ModuleFight* fight, const char* typed, std::int32_t strength,
-                                                  std::int32_t toughness, const std::int32_t* absorption) {
-  if (const std::string_view refusal = nameRefusal(typed); !refusal.empty()) return made(kRefused, std::string(refusal));
-  const std::string name = normalName(typed);  // kept in NFC, however it was typed
+EMSCRIPTEN_KEEPALIVE ModuleResult* skada_fight_add(ModuleFight* fight, const char* typed, std::int32_t strength,
+                                                   std::int32_t toughness, const std::int32_t* absorption) {
+  FightSession session(*fight->store);
+  std::string name;
   std::optional<Combatant> found;
-  if (const StoreStatus status = fight->store->find(name, found); status != StoreStatus::ok) return stored(*fight, status);
+  if (const Outcome outcome = session.named(typed, name, found); !outcome.done()) return outcomeOf(*fight, outcome);
   Combatant c = found.value_or(Combatant{});
   bool existed = found.has_value();
   if (!found) {
     c = Combatant{.id = 0, .name = name, .strength = strength, .toughness = toughness, .absorption = absorptionOf(absorption)};
-    if (const StoreStatus status = fight->store->add(c, existed); status != StoreStatus::ok) return stored(*fight, status);
+    if (const Outcome outcome = session.add(c, existed); !outcome.done()) return outcomeOf(*fight, outcome);
   }
-  FightResult* result = made(kDone);
+  ModuleResult* result = made(ModuleStatus::done);
   result->number = c.id;
   result->existed = existed;
   return result;
 }
 
 // A combatant's strength, toughness and stored armour changed, as the console's change does.
-EMSCRIPTEN_KEEPALIVE FightResult* skada_fight_change(ModuleFight* fight, double id, std::int32_t strength,
-                                                     std::int32_t toughness, const std::int32_t* absorption) {
-  std::optional<CombatantSummary> found;
-  if (const StoreStatus status = combatantNumbered(*fight, std::int64_t(id), found); status != StoreStatus::ok) {
-    return stored(*fight, status);
-  }
-  if (!found) return made(kNoCombatant);
-  Combatant c = found->combatant;
+EMSCRIPTEN_KEEPALIVE ModuleResult* skada_fight_change(ModuleFight* fight, double id, std::int32_t strength,
+                                                      std::int32_t toughness, const std::int32_t* absorption) {
+  CombatantSummary found;
+  if (ModuleResult* none = numbered(*fight, id, found)) return none;
+  Combatant c = found.combatant;
   c.strength = strength;
   c.toughness = toughness;
   c.absorption = absorptionOf(absorption);
-  FightResult* result = stored(*fight, fight->store->change(c));
-  if (result->status == kDone) result->text = foldToColumns(c.name + " är ändrad.\n") + defenderLine(c);
-  return result;
+  return outcomeOf(*fight, FightSession(*fight->store).change(c));
 }
 
 // Takes a combatant and all its hits out of the fight; the file keeps nothing of it.
-EMSCRIPTEN_KEEPALIVE FightResult* skada_fight_remove(ModuleFight* fight, double id) {
-  std::optional<CombatantSummary> found;
-  if (const StoreStatus status = combatantNumbered(*fight, std::int64_t(id), found); status != StoreStatus::ok) {
-    return stored(*fight, status);
-  }
-  if (!found) return made(kNoCombatant);
-  FightResult* result = stored(*fight, fight->store->remove(found->combatant.id));
-  if (result->status == kDone) result->text = foldToColumns(found->combatant.name + " är borttagen ur striden.\n");
-  return result;
+EMSCRIPTEN_KEEPALIVE ModuleResult* skada_fight_remove(ModuleFight* fight, double id) {
+  CombatantSummary found;
+  if (ModuleResult* none = numbered(*fight, id, found)) return none;
+  return outcomeOf(*fight, FightSession(*fight->store).remove(found.combatant));
 }
 
 // The last hit on a combatant as the undo's question names it, and its number; refused where it
-// has none. With `undo`, the hit `onlyHit` is taken back where it is still the last.
-EMSCRIPTEN_KEEPALIVE FightResult* skada_fight_undo(ModuleFight* fight, double id, int undo, double onlyHit) {
-  std::optional<CombatantSummary> found;
-  if (const StoreStatus status = combatantNumbered(*fight, std::int64_t(id), found); status != StoreStatus::ok) {
-    return stored(*fight, status);
-  }
-  if (!found) return made(kNoCombatant);
-  const std::string& name = found->combatant.name;
+// has none.
+EMSCRIPTEN_KEEPALIVE ModuleResult* skada_fight_last_hit(ModuleFight* fight, double id) {
+  CombatantSummary found;
+  if (ModuleResult* none = numbered(*fight, id, found)) return none;
   std::optional<UndoneHit> last;
-  if (const StoreStatus status = fight->store->lastHit(found->combatant.id, last); status != StoreStatus::ok) {
-    return stored(*fight, status);
-  }
-  if (!last) return made(kRefused, foldToColumns(name + " har inga träffar att ångra.\n"));
-  if (undo == 0) {
-    FightResult* result = made(kDone, hitLines("Ångra", name, *last, "?"));
-    result->number = last->hit;
-    return result;
-  }
+  ModuleResult* result = outcomeOf(*fight, FightSession(*fight->store).lastHit(found.combatant, last));
+  if (last) result->number = last->hit;
+  return result;
+}
+
+// Takes the hit `onlyHit` on a combatant back where it is still the last.
+EMSCRIPTEN_KEEPALIVE ModuleResult* skada_fight_undo(ModuleFight* fight, double id, double onlyHit) {
+  CombatantSummary found;
+  if (ModuleResult* none = numbered(*fight, id, found)) return none;
   std::optional<UndoneHit> undone;
-  if (const StoreStatus status = fight->store->undoLast(found->combatant.id, undone, std::int64_t(onlyHit));
-      status != StoreStatus::ok) {
-    return stored(*fight, status);
-  }
-  if (!undone) {
-    return made(kNotTheLast, foldToColumns("Träff " + std::to_string(std::int64_t(onlyHit)) +
-                                           " är inte längre den senaste mot " + name + ". Ingenting ångrades.\n"));
-  }
-  FightResult* result = made(kDone, hitLines("Ångrad:", name, *undone, ""));
-  result->number = undone->hit;
+  ModuleResult* result =
+      outcomeOf(*fight, FightSession(*fight->store).undo(found.combatant, std::int64_t(onlyHit), undone));
+  if (undone) result->number = undone->hit;
   return result;
 }
 
 // A combatant's running state: with `json`, as one object of --status --json; else the screen's,
 // every wound text listed.
-EMSCRIPTEN_KEEPALIVE FightResult* skada_fight_state(ModuleFight* fight, double id, int json) {
-  std::optional<CombatantSummary> found;
-  if (const StoreStatus status = combatantNumbered(*fight, std::int64_t(id), found); status != StoreStatus::ok) {
-    return stored(*fight, status);
-  }
-  if (!found) return made(kNoCombatant);
+EMSCRIPTEN_KEEPALIVE ModuleResult* skada_fight_state(ModuleFight* fight, double id, int json) {
+  CombatantSummary found;
+  if (ModuleResult* none = numbered(*fight, id, found)) return none;
   RunningState state;
-  if (const StoreStatus status = fight->store->runningState(found->combatant.id, WoundsListed::ofEveryHit, state);
-      status != StoreStatus::ok) {
-    return stored(*fight, status);
-  }
-  if (json == 0) return made(kDone, stateView(found->combatant.name, state));
-  StringSink sink;
-  {
-    const auto out = std::make_unique<Output>(sink);
-    JsonWriter writer(*out);
-    stateJson(writer, found->combatant.name, state);
-  }
-  return made(kDone, std::move(sink.text));
+  const Outcome read = FightSession(*fight->store).state(found.combatant, WoundsListed::ofEveryHit, state);
+  if (!read.done()) return outcomeOf(*fight, read);
+  const std::string& name = found.combatant.name;
+  if (json == 0) return made(ModuleStatus::done, stateView(name, state));
+  return made(ModuleStatus::done, jsonText([&](JsonWriter& writer) { stateJson(writer, name, state); }));
 }
 
 // The whole fight as --status shows it (with `json`, as --status --json).
-EMSCRIPTEN_KEEPALIVE FightResult* skada_fight_status(ModuleFight* fight, int json) {
+EMSCRIPTEN_KEEPALIVE ModuleResult* skada_fight_status(ModuleFight* fight, int json) {
   StringSink sink;
-  StoreStatus status = StoreStatus::ok;
+  Outcome shown;
   {
     const auto out = std::make_unique<Output>(sink);
-    status = writeFightStatus(*fight->store, json != 0, *out);
+    shown = FightSession(*fight->store).status(json != 0, *out);
   }
-  if (status != StoreStatus::ok) return made(int(status), readRefusal(fight->name, status));
-  return made(kDone, std::move(sink.text));
+  if (!shown.done()) return outcomeOf(*fight, shown, true);
+  return made(ModuleStatus::done, std::move(sink.text));
+}
+
+// The answers the fight gives itself in a hit on combatant `id` where the blow struck `subArea`
+// (0 before it has landed), as one JSON object of their names and values.
+EMSCRIPTEN_KEEPALIVE ModuleResult* skada_fight_known_answers(ModuleFight* fight, double id, std::int32_t subArea) {
+  CombatantSummary found;
+  if (ModuleResult* none = numbered(*fight, id, found)) return none;
+  TypedAnswers typed{};
+  const bool knownArmour = putKnownAnswers(typed, knownOf(found.combatant),
+                                           isSubArea(subArea) ? std::optional(subArea) : std::nullopt);
+  return made(ModuleStatus::done, jsonText([&](JsonWriter& json) {
+                json.beginObject();
+                for (const HitQuestion& question : kHitQuestions) {
+                  if (isKnownAnswer(question.id, knownArmour)) json.key(question.name).whole(typedAnswer(typed, question.id));
+                }
+                json.end();
+              }));
+}
+
+// The names of the answers a hit on combatant `id` still asks of the answers (one 32-bit answer
+// for each question) where the blow struck `subArea`, as a JSON array in the order asked.
+EMSCRIPTEN_KEEPALIVE ModuleResult* skada_fight_questions(ModuleFight* fight, double id, const std::int32_t* values,
+                                                        std::int32_t subArea) {
+  AskedQuestions still;
+  const Outcome outcome = FightSession(*fight->store).questionsFor(std::int64_t(id), typedAnswers(values), subArea, still);
+  if (!outcome.done()) return outcomeOf(*fight, outcome);
+  return made(ModuleStatus::done, jsonText([&](JsonWriter& json) {
+                json.beginArray();
+                for (HitQuestionId asked : still) json.text(hitQuestion(asked).name);
+                json.end();
+              }));
 }
 
 // One hit on combatant `id` from its answers (bit i of `given` for question i; those the fight
@@ -396,10 +362,10 @@ EMSCRIPTEN_KEEPALIVE FightResult* skada_fight_status(ModuleFight* fight, int jso
 // `seedAfter`. With own dice, the `rollCount` rolls of the location first, then each awaited.
 // Leaves the transcript, where its report starts, the record, the hit's number and the lines
 // that say it is saved.
-EMSCRIPTEN_KEEPALIVE FightResult* skada_fight_strike(ModuleFight* fight, double id, const std::int32_t* values,
-                                                     std::uint32_t given, int ownDice, std::int32_t subArea,
-                                                     int areaDraw, int subAreaDraw, std::uint32_t seedAfter,
-                                                     const double* rolls, std::uint32_t rollCount) {
+EMSCRIPTEN_KEEPALIVE ModuleResult* skada_fight_strike(ModuleFight* fight, double id, const std::int32_t* values,
+                                                      std::uint32_t given, int ownDice, std::int32_t subArea,
+                                                      int areaDraw, int subAreaDraw, std::uint32_t seedAfter,
+                                                      const double* rolls, std::uint32_t rollCount) {
   const HitLocation location{.subArea = subArea,
                              .areaDraw = areaDraw < 0 ? std::nullopt : std::optional(areaDraw),
                              .subAreaDraw = subAreaDraw < 0 ? std::nullopt : std::optional(subAreaDraw)};
@@ -408,31 +374,15 @@ EMSCRIPTEN_KEEPALIVE FightResult* skada_fight_strike(ModuleFight* fight, double 
   return strike(*fight, std::int64_t(id), values, given, ownDice != 0, location, seedAfter, known);
 }
 
-// The words for what the package found of the fight's file on disk, named `name` (`fault` a
-// SharedFileFault; `change` 0 while the fight opens, 1 for a change to be written; `beside` the
-// ending of a file found beside it). Its status is kSharedFile and the fault's number after it.
-EMSCRIPTEN_KEEPALIVE FightResult* skada_fight_file_refusal(int fault, int change, const char* name, const char* beside) {
-  if (fault < 0 || fault > int(SharedFileFault::linked)) fault = int(SharedFileFault::changed);
-  return made(kSharedFile + fault,
-              sharedFightFileRefusal(name, SharedFileFault(fault),
-                                     change == 0 ? SharedFileMoment::opening : SharedFileMoment::change, beside));
+// The words for what the package found of the fight's file on disk, named `name` (`fault` the
+// status of a SharedFileFault; `change` 0 while the fight opens, 1 for a change to be written;
+// `beside` the ending of a file found beside it), with that status.
+EMSCRIPTEN_KEEPALIVE ModuleResult* skada_fight_file_refusal(int fault, int change, const char* name, const char* beside) {
+  SharedFileFault found = SharedFileFault::changed;
+  if (!sharedFileFaultOf(ModuleStatus(fault), found)) found = SharedFileFault::changed;
+  return made(moduleStatusOf(found),
+              sharedFightFileRefusal(name, found, change == 0 ? SharedFileMoment::opening : SharedFileMoment::change,
+                                     beside));
 }
-
-// What a call left: its status, its fight, its texts (0 the text, 1 the transcript, 2 the record)
-// and its number.
-EMSCRIPTEN_KEEPALIVE int skada_fight_status_of(const FightResult* result) { return result->status; }
-EMSCRIPTEN_KEEPALIVE ModuleFight* skada_fight_of(const FightResult* result) { return result->fight; }
-EMSCRIPTEN_KEEPALIVE const char* skada_fight_text(const FightResult* result, int which) {
-  const std::string* texts[] = {&result->text, &result->transcript, &result->record};
-  return texts[which]->data();
-}
-EMSCRIPTEN_KEEPALIVE std::size_t skada_fight_text_size(const FightResult* result, int which) {
-  const std::string* texts[] = {&result->text, &result->transcript, &result->record};
-  return texts[which]->size();
-}
-EMSCRIPTEN_KEEPALIVE std::size_t skada_fight_report_at(const FightResult* result) { return result->reportAt; }
-EMSCRIPTEN_KEEPALIVE double skada_fight_number(const FightResult* result) { return double(result->number); }
-EMSCRIPTEN_KEEPALIVE int skada_fight_existed(const FightResult* result) { return result->existed ? 1 : 0; }
-EMSCRIPTEN_KEEPALIVE void skada_fight_result_end(FightResult* result) { delete result; }
 
 }  // extern "C"

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "awaited_dice.hpp"
+#include "module_result.hpp"
 #include "console/output.hpp"
 #include "dialogue/hit_questions.hpp"
 #include "listeners/console_hit_report.hpp"
@@ -21,6 +22,7 @@
 #include "listeners/json_hit_record.hpp"
 #include "module_answers.hpp"
 #include "rules/damage_types.hpp"
+#include "rules/chosen_dice.hpp"
 #include "rules/drawn_chance.hpp"
 #include "rules/hit_steps.hpp"
 #include "rules/random_source.hpp"
@@ -31,50 +33,31 @@
 namespace skada {
 namespace {
 
-enum Status : int { kDone = 0, kAnswersEnded = 1, kRollsEnded = 2, kAnswersLeft = 3 };
-
-// What a call leaves for JavaScript to read, until skada_result_end: each call has its own, for a
-// hit with own dice waits for its rolls while other calls come and go.
-struct Result {
-  int status = kDone;
-  std::string transcript;
-  std::string typedTranscript;  // own dice: each roll typed after its prompt, and a line break
-  std::string text;             // the record, the summary, a share or the rules
-  std::string armourQuestion;
-  std::string subAreaName;  // of the located blow, as the report names it
-  std::size_t reportAt = 0;
-  std::size_t typedReportAt = 0;
-  HitLocation location;
-  std::uint32_t nextSeed = 0;       // the generator's state after a drawn hit: the next hit's seed
-  std::vector<std::int64_t> rolls;  // own dice: every roll, in the order asked
-};
-
 // The game master's rolls (those already given first) or the generator from a seed.
 struct Dice {
   Dice(std::optional<std::span<const std::int64_t>> ownRolls, std::uint32_t seed, Output& transcript,
        StringSink& written)
-      : awaited(ownRolls.value_or(std::span<const std::int64_t>()), transcript, written) {
+      : chosen(ownRolls.has_value(), random, ownRolls.value_or(std::span<const std::int64_t>()), transcript, written) {
     random.seedRandom(seed);
-    chance = ownRolls ? static_cast<Chance*>(&awaited) : &drawn;
   }
+  std::vector<std::int64_t> rolls() const { return chosen.ownDice() != nullptr ? chosen.ownDice()->rolls() : std::vector<std::int64_t>(); }
+
   RandomSource random;
-  DrawnChance drawn{random};
-  AwaitedDice awaited;
-  Chance* chance = nullptr;
+  ChosenDice<AwaitedDice> chosen;
 };
 
 // The transcript with each own roll typed where its prompt ends, as a terminal shows it.
-void typeRolls(const AwaitedDice& dice, Result& result) {
+void typeRolls(const AwaitedDice& dice, ModuleResult& result) {
   std::size_t from = 0;
   result.typedReportAt = result.reportAt;
   for (const AwaitedDice::Typed& typed : dice.typed()) {
-    result.typedTranscript.append(result.transcript, from, typed.at - from);
+    result.text(ModuleText::typedTranscript).append(result.text(ModuleText::transcript), from, typed.at - from);
     const std::string line = std::to_string(typed.roll) + "\n";
-    result.typedTranscript.append(line);
+    result.text(ModuleText::typedTranscript).append(line);
     if (typed.at <= result.reportAt) result.typedReportAt += line.size();
     from = typed.at;
   }
-  result.typedTranscript.append(result.transcript, from);
+  result.text(ModuleText::typedTranscript).append(result.text(ModuleText::transcript), from);
 }
 
 TypedAnswers typedAnswers(const std::int32_t* values) {
@@ -86,7 +69,7 @@ std::vector<std::int32_t> answersAsked(const std::int32_t* values, std::uint32_t
   return askedAnswers(typedAnswers(values), given);
 }
 
-int locate(Result& result, const std::int32_t* values, std::uint32_t given, bool ownDice, std::uint32_t seed) {
+ModuleStatus locate(ModuleResult& result, const std::int32_t* values, std::uint32_t given, bool ownDice, std::uint32_t seed) {
   StringSink written;
   const auto out = std::make_unique<Output>(written);
   Dice dice(ownDice ? std::optional(std::span<const std::int64_t>()) : std::nullopt, seed, *out, written);
@@ -94,18 +77,18 @@ int locate(Result& result, const std::int32_t* values, std::uint32_t given, bool
   GivenAnswers questions(*out, answers);
   LocatedHit hit;
   // The answers end at the armour question, which names where the blow landed.
-  const bool all = askAndDrawHit(questions, *dice.chance, hit);
-  if (dice.chance->stopped()) return kRollsEnded;
-  if (all) return kAnswersLeft;
+  const bool all = askAndDrawHit(questions, dice.chosen.chance(), hit);
+  if (dice.chosen.chance().stopped()) return ModuleStatus::rollsEnded;
+  if (all) return ModuleStatus::answersLeft;
   result.location = hit.location;
-  result.armourQuestion = armourQuestion(hit.location.subArea);
-  result.subAreaName = subAreaName(hit.location.subArea);
+  result.text(ModuleText::armourQuestion) = armourQuestion(hit.location.subArea);
+  result.text(ModuleText::subAreaName) = subAreaName(hit.location.subArea);
   result.nextSeed = dice.random.state();
-  result.rolls = dice.awaited.rolls();
-  return kDone;
+  result.rolls = dice.rolls();
+  return ModuleStatus::done;
 }
 
-int resolve(Result& result, const std::int32_t* values, std::uint32_t given,
+ModuleStatus resolve(ModuleResult& result, const std::int32_t* values, std::uint32_t given,
             std::optional<std::span<const std::int64_t>> ownRolls, std::uint32_t seed, std::uint32_t recordSeed,
             const HitLocation* located) {
   StringSink written;
@@ -114,10 +97,10 @@ int resolve(Result& result, const std::int32_t* values, std::uint32_t given,
   const std::vector<std::int32_t> answers = answersAsked(values, given);
   GivenAnswers questions(*out, answers);
   LocatedHit hit;
-  const bool asked = askAndDrawHit(questions, *dice.chance, hit, located);
-  if (dice.chance->stopped()) return kRollsEnded;
-  if (!asked) return kAnswersEnded;
-  if (!questions.allTaken()) return kAnswersLeft;
+  const bool asked = askAndDrawHit(questions, dice.chosen.chance(), hit, located);
+  if (dice.chosen.chance().stopped()) return ModuleStatus::rollsEnded;
+  if (!asked) return ModuleStatus::answersEnded;
+  if (!questions.allTaken()) return ModuleStatus::answersLeft;
   out->flush();
   result.reportAt = written.text.size();
 
@@ -131,28 +114,28 @@ int resolve(Result& result, const std::int32_t* values, std::uint32_t given,
                                    .seed = ownRolls ? std::nullopt : std::optional(recordSeed)});
     ConsoleHitReport report(*out);
     HitListeners both(report, json);
-    end = resolveLocatedHit(*dice.chance, both, hit);
+    end = resolveLocatedHit(dice.chosen.chance(), both, hit);
   }
   out->flush();
-  if (end != HitEnd::done) return kRollsEnded;
-  result.transcript = std::move(written.text);
-  result.text = std::move(record.text);
+  if (end != HitEnd::done) return ModuleStatus::rollsEnded;
+  result.text(ModuleText::transcript) = std::move(written.text);
+  result.text(ModuleText::text) = std::move(record.text);
   result.nextSeed = dice.random.state();
-  result.rolls = dice.awaited.rolls();
-  if (ownRolls) typeRolls(dice.awaited, result);
-  return kDone;
+  result.rolls = dice.rolls();
+  if (ownRolls) typeRolls(*dice.chosen.ownDice(), result);
+  return ModuleStatus::done;
 }
 
 // A text written to an Output of its own, as a result.
 template <typename Write>
-Result* written(Write write) {
-  auto result = std::make_unique<Result>();
+ModuleResult* written(Write write) {
+  auto result = std::make_unique<ModuleResult>();
   StringSink sink;
   {
     const auto out = std::make_unique<Output>(sink);
     write(*out);
   }
-  result->text = std::move(sink.text);
+  result->text(ModuleText::text) = std::move(sink.text);
   return result.release();
 }
 
@@ -164,7 +147,7 @@ struct Simulation {
   RandomSource random;
   DrawnChance chance{random};
   std::unique_ptr<HitStatistics> statistics;
-  int status = 0;  // a Status
+  ModuleStatus status = ModuleStatus::done;
 };
 
 }  // namespace
@@ -176,9 +159,9 @@ extern "C" {
 
 // The rules JavaScript and the page need, as one JSON document: the questions with their menus,
 // the sub-areas and body areas, the knockback's words and the limits.
-EMSCRIPTEN_KEEPALIVE Result* skada_rules() {
-  auto result = std::make_unique<Result>();
-  result->text = rulesAsJson();
+EMSCRIPTEN_KEEPALIVE ModuleResult* skada_rules() {
+  auto result = std::make_unique<ModuleResult>();
+  result->text(ModuleText::text) = rulesAsJson();
   return result.release();
 }
 
@@ -191,9 +174,9 @@ EMSCRIPTEN_KEEPALIVE int skada_next_question(const std::int32_t* values, std::ui
 // Where the blow of the first answers (up to the location's) lands, rolled from `seed` or with
 // own dice, each roll awaited. Leaves the location, the armour question that names it, the
 // generator's state after it and the rolls given: the rest of the hit goes on from there.
-EMSCRIPTEN_KEEPALIVE Result* skada_locate(const std::int32_t* values, std::uint32_t given, int ownDice,
+EMSCRIPTEN_KEEPALIVE ModuleResult* skada_locate(const std::int32_t* values, std::uint32_t given, int ownDice,
                                           std::uint32_t seed) {
-  auto result = std::make_unique<Result>();
+  auto result = std::make_unique<ModuleResult>();
   result->status = locate(*result, values, given, ownDice != 0, seed);
   return result.release();
 }
@@ -203,11 +186,11 @@ EMSCRIPTEN_KEEPALIVE Result* skada_locate(const std::int32_t* values, std::uint3
 // `located`, a drawn blow lands where skada_locate found it (`subArea` and its draws, -1 for
 // none) and `seed` is the generator's state there; `recordSeed` is the seed the record names.
 // Leaves the transcript, where its report starts, and the record, all from one pass.
-EMSCRIPTEN_KEEPALIVE Result* skada_resolve(const std::int32_t* values, std::uint32_t given, int ownDice,
+EMSCRIPTEN_KEEPALIVE ModuleResult* skada_resolve(const std::int32_t* values, std::uint32_t given, int ownDice,
                                            std::uint32_t seed, std::uint32_t recordSeed, int located,
                                            std::int32_t subArea, int areaDraw, int subAreaDraw,
                                            const double* rolls, std::uint32_t rollCount) {
-  auto result = std::make_unique<Result>();
+  auto result = std::make_unique<ModuleResult>();
   std::optional<HitLocation> location;
   if (located != 0 && ownDice == 0) {
     location = HitLocation{.subArea = subArea,
@@ -234,9 +217,9 @@ EMSCRIPTEN_KEEPALIVE Simulation* skada_simulation_begin(const std::int32_t* valu
   const std::vector<std::int32_t> answers = answersAsked(values, given);
   GivenAnswers questions(*out, answers);
   if (!askHitToDrawEachTime(questions, simulation->answers)) {
-    simulation->status = kAnswersEnded;
+    simulation->status = ModuleStatus::answersEnded;
   } else if (!questions.allTaken()) {
-    simulation->status = kAnswersLeft;
+    simulation->status = ModuleStatus::answersLeft;
   }
   const DamageType* type = damageTypeNumbered(simulation->answers.damageType);
   simulation->statistics =
@@ -244,7 +227,7 @@ EMSCRIPTEN_KEEPALIVE Simulation* skada_simulation_begin(const std::int32_t* valu
   return simulation.release();
 }
 
-EMSCRIPTEN_KEEPALIVE int skada_simulation_status(const Simulation* simulation) { return simulation->status; }
+EMSCRIPTEN_KEEPALIVE int skada_simulation_status(const Simulation* simulation) { return int(simulation->status); }
 
 // Resolves `hits` more hits, each call of the rules to the statistics direct.
 EMSCRIPTEN_KEEPALIVE void skada_simulate(Simulation* simulation, std::uint32_t hits) {
@@ -254,20 +237,20 @@ EMSCRIPTEN_KEEPALIVE void skada_simulate(Simulation* simulation, std::uint32_t h
 }
 
 // The odds of the hits so far as their JSON record; null before the first hit, which has no odds.
-EMSCRIPTEN_KEEPALIVE Result* skada_simulation_record(const Simulation* simulation) {
+EMSCRIPTEN_KEEPALIVE ModuleResult* skada_simulation_record(const Simulation* simulation) {
   if (simulation->statistics->hits() == 0) return nullptr;
   return written([&](Output& out) { simulation->statistics->writeJson(out, simulation->answers, simulation->seed); });
 }
 
 // The odds of the hits so far as the console's summary prints them; null before the first hit.
-EMSCRIPTEN_KEEPALIVE Result* skada_simulation_summary(const Simulation* simulation) {
+EMSCRIPTEN_KEEPALIVE ModuleResult* skada_simulation_summary(const Simulation* simulation) {
   if (simulation->statistics->hits() == 0) return nullptr;
   return written([&](Output& out) { simulation->statistics->print(out, simulation->answers); });
 }
 
 // A share of `whole` as the summary writes it ("5,9 %"), so that a picture of the odds rounds
 // as the console does; both below 2^53, as JavaScript numbers hold them exactly.
-EMSCRIPTEN_KEEPALIVE Result* skada_share(double part, double whole) {
+EMSCRIPTEN_KEEPALIVE ModuleResult* skada_share(double part, double whole) {
   return written([&](Output& out) {
     if (part >= 0 && whole >= 1 && part <= whole && whole <= 9007199254740992.0) {
       printShare(out, std::uint64_t(part), std::uint64_t(whole));
@@ -276,32 +259,5 @@ EMSCRIPTEN_KEEPALIVE Result* skada_share(double part, double whole) {
 }
 
 EMSCRIPTEN_KEEPALIVE void skada_simulation_end(Simulation* simulation) { delete simulation; }
-
-// What a call left: its status; its texts (0 the transcript, 1 the typed transcript, 2 the
-// record or other text, 3 the armour question, 4 the located sub-area's name) from byte `from` on; and its numbers.
-EMSCRIPTEN_KEEPALIVE int skada_status(const Result* result) { return result->status; }
-EMSCRIPTEN_KEEPALIVE const char* skada_text(const Result* result, int which, std::size_t from) {
-  const std::string* texts[] = {&result->transcript, &result->typedTranscript, &result->text,
-                                &result->armourQuestion, &result->subAreaName};
-  return texts[which]->data() + from;
-}
-EMSCRIPTEN_KEEPALIVE std::size_t skada_text_size(const Result* result, int which) {
-  const std::string* texts[] = {&result->transcript, &result->typedTranscript, &result->text,
-                                &result->armourQuestion, &result->subAreaName};
-  return texts[which]->size();
-}
-EMSCRIPTEN_KEEPALIVE std::size_t skada_report_at(const Result* result) { return result->reportAt; }
-EMSCRIPTEN_KEEPALIVE std::size_t skada_typed_report_at(const Result* result) { return result->typedReportAt; }
-EMSCRIPTEN_KEEPALIVE std::int32_t skada_sub_area(const Result* result) { return result->location.subArea; }
-EMSCRIPTEN_KEEPALIVE int skada_area_draw(const Result* result) { return result->location.areaDraw.value_or(-1); }
-EMSCRIPTEN_KEEPALIVE int skada_sub_area_draw(const Result* result) {
-  return result->location.subAreaDraw.value_or(-1);
-}
-EMSCRIPTEN_KEEPALIVE std::uint32_t skada_next_seed(const Result* result) { return result->nextSeed; }
-EMSCRIPTEN_KEEPALIVE std::uint32_t skada_roll_count(const Result* result) { return std::uint32_t(result->rolls.size()); }
-EMSCRIPTEN_KEEPALIVE double skada_roll(const Result* result, std::uint32_t which) {
-  return double(result->rolls[which]);
-}
-EMSCRIPTEN_KEEPALIVE void skada_result_end(Result* result) { delete result; }
 
 }  // extern "C"

@@ -106,9 +106,11 @@ std::string whatNextMenu(const std::string& name) {
          "\n3: Ändra en stridande\n4: Avsluta\n5: Ta bort en stridande\n6: Börja en ny strid (den här sparas)\n";
 }
 
-bool askWhatNext(Dialogue& dialogue, const std::string& name, std::int32_t& next) {
-  if (!dialogue.ask({whatNextMenu(name)}, next)) return false;
-  if (next < 1 || next > 6) next = 1;
+bool askWhatNext(Dialogue& dialogue, const std::string& name, WhatNext& next) {
+  std::int32_t typed = 0;
+  if (!dialogue.ask({whatNextMenu(name)}, typed)) return false;
+  next = typed >= std::int32_t(WhatNext::anotherHit) && typed <= std::int32_t(WhatNext::newFight) ? WhatNext(typed)
+                                                                                                   : WhatNext::anotherHit;
   return true;
 }
 

@@ -34,9 +34,12 @@ bool askPick(Dialogue& dialogue, const std::string& screen, std::string_view que
 // A yes (1) or no (anything else) to what `question` says, on a cleared screen.
 bool askConfirm(Dialogue& dialogue, const std::string& question, std::string_view yes, bool& confirmed);
 
+// The answers of the question after a hit, as its menu numbers them.
+enum class WhatNext : std::int32_t { anotherHit = 1, undo, change, end, remove, newFight };
+
 // The question after a hit, its answers 1 to 6.
 std::string whatNextMenu(const std::string& name);
-// What next after a hit on `name`: 1 to 6 as typed, any other answer another hit (1).
-bool askWhatNext(Dialogue& dialogue, const std::string& name, std::int32_t& next);
+// What next after a hit on `name`: as typed, any answer the menu does not have another hit.
+bool askWhatNext(Dialogue& dialogue, const std::string& name, WhatNext& next);
 
 }  // namespace skada

@@ -66,7 +66,7 @@ inline constexpr std::array<std::string_view, 2> kLethalMenu = {"1: Använder in
 inline constexpr std::array<std::string_view, 5> kLocationMenu = {"1: Slumpa normalt\n", "2: Slumpa högt\n",
                                                                   "3: Slumpa lågt\n", "4: Välj träffområde\n",
                                                                   "5: Välj delområde\n"};
-inline constexpr std::array<std::string_view, 7> kAreaMenu = {
+inline constexpr std::array<std::string_view, kBodyAreas> kAreaMenu = {
     "1: Huvud \n", "2: Vänster arm \n", "3: Höger arm \n", "4: Bröstkorg \n",
     "5: Buk \n",   "6: Vänster ben \n", "7: Höger ben \n",
 };

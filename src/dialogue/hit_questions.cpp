@@ -89,19 +89,11 @@ struct DrawEachTime {
 template <typename Asker, typename Draws>
 bool askHitWith(Asker& dialogue, Draws& draws, HitAnswers& answers, const KnownDefender* known = nullptr) {
   TypedAnswers typed{};
-  bool knownArmour = false;
-  if (known != nullptr) {
-    typed[std::size_t(HitQuestionId::strength)] = known->strength;
-    typed[std::size_t(HitQuestionId::toughness)] = known->toughness;
-  }
+  bool knownArmour = known != nullptr && putKnownAnswers(typed, *known, std::nullopt);
   std::optional<SubArea> named;
   for (const HitQuestion& question : kHitQuestions) {
     const HitQuestionId id = question.id;
-    const bool answeredBefore =
-        id == HitQuestionId::strength || id == HitQuestionId::toughness
-            ? known != nullptr
-            : (id == HitQuestionId::armour || id == HitQuestionId::absorption) && knownArmour;
-    const bool asked = !answeredBefore && isAsked(question, typed);
+    const bool asked = !(known != nullptr && isKnownAnswer(id, knownArmour)) && isAsked(question, typed);
     if (asked && !askQuestion(dialogue, question, id == HitQuestionId::armour ? named : std::nullopt,
                               typed[std::size_t(id)])) {
       return false;
@@ -123,14 +115,7 @@ bool askHitWith(Asker& dialogue, Draws& draws, HitAnswers& answers, const KnownD
         answers = hitAnswersFrom(typed);
         if (!draws.located(answers, named)) return false;
         clearScreen(dialogue);
-        const std::optional<std::int32_t> stored =
-            known != nullptr && named && isSubArea(*named) ? known->absorption[std::size_t(bodyAreaOf(*named) - 1)]
-                                                           : std::nullopt;
-        if (stored) {  // as if the game master had answered yes and typed it
-          knownArmour = true;
-          typed[std::size_t(HitQuestionId::armour)] = 1;
-          typed[std::size_t(HitQuestionId::absorption)] = *stored;
-        }
+        if (known != nullptr) knownArmour = putKnownAnswers(typed, *known, named);
         break;
       }
       case HitQuestionId::armour:

@@ -16,20 +16,13 @@
 #include "console/output.hpp"
 #include "dialogue/dialogue.hpp"
 #include "dialogue/hit_question_table.hpp"
+#include "dialogue/known_answers.hpp"
 #include "rules/chance.hpp"
 #include "rules/hit_answers.hpp"
 #include "rules/hit_location.hpp"
 #include "rules/resolve_hit.hpp"
 
 namespace skada {
-
-// What a fight already knows of the defender: strength and toughness, and the absorption of its
-// armour on each body area where one is stored (index 0 the head, as the area menu counts).
-struct KnownDefender {
-  std::int32_t strength = 0;
-  std::int32_t toughness = 0;
-  std::array<std::optional<std::int32_t>, 7> absorption;
-};
 
 // Each false when the input ends before the last answer (or the game master's own dice stop),
 // with `hit` or `answers` only partly filled in.

@@ -36,7 +36,7 @@ struct Combatant {
   std::string name;
   std::int32_t strength = 0;
   std::int32_t toughness = 0;
-  std::array<std::optional<std::int32_t>, 7> absorption;  // by body area, the head first
+  std::array<std::optional<std::int32_t>, kBodyAreas> absorption;  // by body area, the head first
 };
 
 struct BrokenBone {

@@ -1,6 +1,7 @@
 #include "listeners/fight_texts.hpp"
 
 #include "console/columns.hpp"
+#include "console/escaped_controls.hpp"
 #include "rules/knockback.hpp"
 #include "rules/sub_areas.hpp"
 
@@ -60,6 +61,22 @@ std::string defenderLine(const Combatant& c) {
 std::string noLongerInTheFight(const std::string& name, std::string_view notDone) {
   return foldToColumns(name + " är inte längre med i striden: en annan terminal tog bort " + name +
                        " eller började en ny strid." + (notDone.empty() ? "" : " " + std::string(notDone)) + "\n");
+}
+
+std::string changedLines(const Combatant& c) { return foldToColumns(c.name + " är ändrad.\n") + defenderLine(c); }
+
+std::string removedLine(const std::string& name) { return foldToColumns(name + " är borttagen ur striden.\n"); }
+
+std::string nothingToUndo(const std::string& name) { return name + " har inga träffar att ångra.\n"; }
+
+std::string noLongerTheLast(std::int64_t hit, const std::string& name) {
+  return foldToColumns("Träff " + std::to_string(hit) + " är inte längre den senaste mot " + name +
+                       ". Ingenting ångrades.\n");
+}
+
+std::string newFightLines(const std::string& kept) {
+  if (kept.empty()) return "Striden har inga stridande än: den är redan ny.\n";
+  return foldToColumns("En ny strid börjar. Den förra är sparad som " + escapedControls(kept) + ".\n");
 }
 
 }  // namespace skada

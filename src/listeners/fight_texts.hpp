@@ -30,5 +30,17 @@ std::string defenderLine(const Combatant& c);
 // named, or began a new fight; `notDone` says what was therefore not done ("Träffen sparades
 // inte."), or is empty.
 std::string noLongerInTheFight(const std::string& name, std::string_view notDone);
+// The lines after a change: that the combatant is changed, and its new values.
+std::string changedLines(const Combatant& c);
+// The line after a removal: the combatant is out of the fight.
+std::string removedLine(const std::string& name);
+// The line for a combatant with no hit to undo, unfolded: the fight's screen folds it, --undo
+// leads it with "skada: ".
+std::string nothingToUndo(const std::string& name);
+// The line where another hit came between the undo's question and its yes: nothing undone.
+std::string noLongerTheLast(std::int64_t hit, const std::string& name);
+// "En ny strid börjar. Den förra är sparad som KEPT.", or where nothing was kept (`kept` empty)
+// that the fight has no combatants and so is new already.
+std::string newFightLines(const std::string& kept);
 
 }  // namespace skada

@@ -11,7 +11,7 @@
 #include "program/fight.hpp"
 #include "program/help_text.hpp"
 #include "program/simulation.hpp"
-#include "rules/drawn_chance.hpp"
+#include "rules/chosen_dice.hpp"
 #include "rules/random_source.hpp"
 
 namespace skada {
@@ -67,9 +67,8 @@ int runProgram(std::span<const std::string_view> arguments, ProgramStreams strea
   Console console{in, out, clear};
   RandomSource random;
   random.seedRandom(seed);
-  DrawnChance drawn(random);
-  ManualChance manual(console);
-  Chance& chance = manualDice ? static_cast<Chance&>(manual) : drawn;
+  ChosenDice<ManualChance> dice(manualDice, random, console);
+  Chance& chance = dice.chance();
   auto runMode = [&](JsonResult result) {
     return simulated != 0 ? runSimulation(console, chance, simulated, {streams.progress, &secondsNow}, result)
                           : runConsultation(console, chance, result);

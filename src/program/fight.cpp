@@ -8,7 +8,6 @@
 #include "console/columns.hpp"
 #include "console/console.hpp"
 #include "console/escaped_controls.hpp"
-#include "dialogue/manual_dice.hpp"
 #include "platform/data_folder.hpp"
 #include "platform/file_system.hpp"
 #include "platform/kept_copy.hpp"
@@ -16,8 +15,8 @@
 #include "program/fight_loop.hpp"
 #include "program/fight_options.hpp"
 #include "program/fight_refusals.hpp"
-#include "rules/drawn_chance.hpp"
 #include "rules/random_source.hpp"
+#include "session/fight_session.hpp"
 #include "store/sqlite_store.hpp"
 
 namespace skada {
@@ -77,24 +76,16 @@ int runFight(CommandLine options, ProgramStreams streams, std::uint32_t clockSee
   Console console{in, out, streams.clearSequence};
   RandomSource random;
   random.seedRandom(options.seed.value_or(clockSeed));
-  DrawnChance drawn(random);
-  ManualChance manual(console);
-  Chance& chance = options.manualDice ? static_cast<Chance&>(manual) : drawn;
+  ConsoleDice dice(options.manualDice, random, console);
   // A new fight from the command line: the one in the file kept beside it, as from the loop.
   std::string notice;
   if (options.newFight) {
-    std::vector<CombatantSummary> list;
-    StoreStatus status = store->combatants(list);
     std::string kept = keptCopyPath(options.path);  // or the next free name, as the store gives it
-    if (status == StoreStatus::ok && !list.empty()) status = store->startAnew(kept);
-    if (status != StoreStatus::ok) return cannotUse(streams.err, options.path, status);
-    // Emptied by another terminal meanwhile, the fight is new already and nothing is kept.
-    notice = list.empty() || kept.empty() ? "Striden har inga stridande än: den är redan ny.\n"
-                          : foldToColumns("En ny strid börjar. Den förra är sparad som " +
-                                                        escapedControls(kept) + ".\n");
+    const Outcome begun = FightSession(*store).startAnew(kept);
+    if (!begun.done()) return cannotUse(streams.err, options.path, begun.store);
+    notice = begun.words;
   }
-  FightLoop loop(console, *store, chance, options.manualDice ? nullptr : &random, options.path,
-                 statusCommand(options));
+  FightLoop loop(console, *store, dice, random, options.path, statusCommand(options));
   const FightLoop::Step end = loop.run(std::move(notice));
   if (end == FightLoop::Step::failed) {
     if (!out.endsLine()) out.text("\n");

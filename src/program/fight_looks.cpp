@@ -6,9 +6,8 @@
 
 #include "console/escaped_controls.hpp"
 #include "console/output.hpp"
-#include "listeners/fight_status.hpp"
-#include "listeners/fight_texts.hpp"
 #include "program/fight_refusals.hpp"
+#include "session/fight_session.hpp"
 #include "store/sqlite_store.hpp"
 
 namespace skada {
@@ -19,31 +18,29 @@ int showStatus(const FightOptions& options, ProgramStreams streams) {
     return cannotRead(streams.err, options.path, status);
   }
   const auto out = std::make_unique<Output>(streams.out);
-  if (const StoreStatus status = writeFightStatus(*store, options.json, *out); status != StoreStatus::ok) {
-    return cannotRead(streams.err, options.path, status);
+  if (const Outcome shown = FightSession(*store).status(options.json, *out); !shown.done()) {
+    return cannotRead(streams.err, options.path, shown.store);
   }
   return kExitDone;
 }
 
 int undoNamed(const FightOptions& options, ProgramStreams streams, FightStore& store) {
+  FightSession fight(store);
   std::optional<Combatant> found;
   std::optional<UndoneHit> undone;
-  StoreStatus status = store.find(*options.undo, found);
-  if (status == StoreStatus::ok && found) status = store.undoLast(found->id, undone);
-  if (status == StoreStatus::gone) {  // removed by another terminal since it was found
-    found.reset();
-    status = StoreStatus::ok;
-  }
-  if (status != StoreStatus::ok) return cannotUse(streams.err, options.path, status);
+  Outcome outcome = fight.find(*options.undo, found);
+  if (outcome.done() && found) outcome = fight.undoLast(*found, undone);
+  if (outcome.outcome == FightOutcome::gone) found.reset();  // removed by another terminal since it was found
+  if (outcome.outcome == FightOutcome::store) return cannotUse(streams.err, options.path, outcome.store);
   if (!found) {
     tell(streams.err, "skada: ingen stridande heter " + escapedControls(*options.undo) + ".\n");
     return kExitNothingToUndo;
   }
-  if (!undone) {
-    tell(streams.err, "skada: " + found->name + " har inga träffar att ångra.\n");
+  if (outcome.outcome == FightOutcome::refused) {
+    tell(streams.err, "skada: " + outcome.words);
     return kExitNothingToUndo;
   }
-  tell(streams.out, hitLines("Ångrad:", found->name, *undone, ""));
+  tell(streams.out, outcome.words);
   return kExitDone;
 }
 

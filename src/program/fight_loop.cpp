@@ -5,12 +5,11 @@
 #include "console/columns.hpp"
 #include "console/escaped_controls.hpp"
 #include "dialogue/fight_questions.hpp"
-#include "fight/name_key.hpp"
-#include "listeners/fight_hit.hpp"
 #include "listeners/fight_list_view.hpp"
 #include "listeners/fight_state_view.hpp"
 #include "listeners/fight_texts.hpp"
 #include "platform/kept_copy.hpp"
+#include "session/fight_session.hpp"
 #include "program/fight_strike.hpp"
 
 namespace skada {
@@ -26,13 +25,13 @@ FightLoop::Step FightLoop::run(std::string notice) {
     std::optional<Combatant> struck;
     if (const Step step = chooseCombatant(struck, notice); step != Step::on) return step;
     notice.clear();
-    std::int32_t next = 0;
+    WhatNext next = WhatNext::anotherHit;
     Step step = strike(*struck);
     if (step == Step::on) step = afterHit(*struck, next);
-    if (step == Step::on && next == 4) return Step::done;
-    if (step == Step::on && next != 1) {
-      step = next == 3 ? changeCombatant(notice) : next == 5 ? removeCombatant(notice) : startAnew(notice);
-    }
+    if (step == Step::on && next == WhatNext::end) return Step::done;
+    if (step == Step::on && next == WhatNext::change) step = changeCombatant(notice);
+    if (step == Step::on && next == WhatNext::remove) step = removeCombatant(notice);
+    if (step == Step::on && next == WhatNext::newFight) step = startAnew(notice);
     if (step == Step::lost) {
       notice = std::move(lostNotice_);  // the list says what was not done, and why
     } else if (step != Step::on) {
@@ -41,19 +40,18 @@ FightLoop::Step FightLoop::run(std::string notice) {
   }
 }
 
-// The step after a store's answer: on, or failed (in a read, which leaves nothing unsaved).
-FightLoop::Step FightLoop::stored(StoreStatus status, bool reading) {
-  failure_ = status;
-  failedReading_ = reading && status != StoreStatus::ok;
-  return status == StoreStatus::ok ? Step::on : Step::failed;
-}
-
-// The step after a store's answer about `c`, the combatant the screen named: where another
-// terminal removed it or began a new fight since, nothing was done, and the list says so.
-FightLoop::Step FightLoop::storedOn(const Combatant& c, StoreStatus status, std::string_view notDone, bool reading) {
-  if (status != StoreStatus::gone) return stored(status, reading);
-  lostNotice_ = noLongerInTheFight(c.name, notDone);
-  return Step::lost;
+// The step after a use case's outcome: on, failed in the store (in a read, which leaves nothing
+// unsaved), or lost where the combatant the screen named is no longer in the fight, the list
+// then saying what was not done.
+FightLoop::Step FightLoop::stepAfter(const Outcome& outcome, bool reading) {
+  if (outcome.outcome == FightOutcome::gone) {
+    lostNotice_ = outcome.words;
+    return Step::lost;
+  }
+  if (outcome.outcome != FightOutcome::store) return Step::on;
+  failure_ = outcome.store;
+  failedReading_ = reading;
+  return Step::failed;
 }
 
 // The step where the input ended: a clean end where nothing was under way.
@@ -80,16 +78,19 @@ FightLoop::Step FightLoop::chooseCombatant(std::optional<Combatant>& struck, std
         return Step::on;
       }
     }
-    notice = std::string(nameRefusal(line));
-    if (!notice.empty()) continue;
-    line = normalName(line);  // kept in NFC, however it was typed
-    if (const Step step = stored(store_.find(line, struck), true); step != Step::on) return step;
+    std::string name;
+    const Outcome named = fight_.named(line, name, struck);
+    if (named.outcome == FightOutcome::refused) {
+      notice = named.words;
+      continue;
+    }
+    if (const Step step = stepAfter(named, true); step != Step::on) return step;
     if (struck) return Step::on;  // a name already in the fight, in whatever case
     Combatant made;
-    made.name = line;
+    made.name = name;
     if (!askDefender(dialogue_, made)) return endedWhile("den nya stridande sparades inte");
     bool existed = false;
-    if (const Step step = stored(store_.add(made, existed)); step != Step::on) return step;
+    if (const Step step = stepAfter(fight_.add(made, existed)); step != Step::on) return step;
     struck = made;
     return Step::on;
   }
@@ -124,8 +125,9 @@ FightLoop::Step FightLoop::changeCombatant(std::string& notice) {
   }
   Combatant c = picked->combatant;
   if (!askDefenderAgain(dialogue_, c)) return endedWhile(kUnsaved);
-  notice = foldToColumns(c.name + " är ändrad.\n") + defenderLine(c);
-  return storedOn(c, store_.change(c), "Ingen ändrades.");
+  const Outcome changed = fight_.change(c);
+  notice = changed.words;
+  return stepAfter(changed);
 }
 
 FightLoop::Step FightLoop::removeCombatant(std::string& notice) {
@@ -147,15 +149,16 @@ FightLoop::Step FightLoop::removeCombatant(std::string& notice) {
       step != Step::on || !confirmed) {
     return step;
   }
-  notice = foldToColumns(c.name + " är borttagen ur striden.\n");
-  return storedOn(c, store_.remove(c.id), "Ingen togs bort.");
+  const Outcome removed = fight_.remove(c);
+  notice = removed.words;
+  return stepAfter(removed);
 }
 
 FightLoop::Step FightLoop::startAnew(std::string& notice) {
   std::vector<CombatantSummary> list;
   if (const Step step = combatants(list); step != Step::on) return step;
   if (list.empty()) {
-    notice = "Striden har inga stridande än: den är redan ny.\n";
+    notice = newFightLines({});
     return Step::on;
   }
   std::string kept = keptCopyPath(path_);
@@ -171,11 +174,9 @@ FightLoop::Step FightLoop::startAnew(std::string& notice) {
   }
   // The name asked about, or the next free one where another terminal's copy took it; none where
   // another terminal began a new fight meanwhile.
-  const Step step = stored(store_.startAnew(kept));
-  notice = kept.empty() ? "Striden har inga stridande än: den är redan ny.\n"
-                        : foldToColumns("En ny strid börjar. Den förra är sparad som " +
-                                          escapedControls(kept) + ".\n");
-  return step;
+  const Outcome begun = fight_.startAnew(kept);
+  notice = begun.words;
+  return stepAfter(begun);
 }
 
 // One hit on `c`, saved.
@@ -183,64 +184,51 @@ FightLoop::Step FightLoop::strike(Combatant& c) {
   // What the screen after the hit reads, read before it too: a damaged file is refused before
   // this hit is saved in it.
   RunningState before;
-  if (const Step step = storedOn(c, store_.runningState(c.id, WoundsListed::ofTheLastHit, before), {}, true);
-      step != Step::on) {
+  if (const Step step = stepAfter(fight_.state(c, WoundsListed::ofTheLastHit, before), true); step != Step::on) {
     return step;
   }
   console_.clearScreen();
   console_.out.text(foldToColumns("Träffen mot " + c.name + "\n") + defenderLine(c));
   NewHit saved;
-  if (!strikeHit(dialogue_, chance_, random_, c, saved)) return endedWhile("träffen sparades inte");
   std::int64_t number = 0;
-  console_.out.flush();  // the report is on the screen before the wait for the disk
-  if (const Step step = storedOn(c, store_.save(saved, number), "Träffen sparades inte."); step != Step::on) {
-    return step;
-  }
-  console_.out.text(hitSavedLines(number, saved));
+  const Outcome struck = strikeHit(dialogue_, fight_, dice_, random_, c, saved, number);
+  if (struck.outcome == FightOutcome::ended) return endedWhile("träffen sparades inte");
+  if (const Step step = stepAfter(struck); step != Step::on) return step;
+  console_.out.text(struck.words);
   return Step::on;
 }
 
-// The state of `c` and what next (1 to 6; any other answer is another hit); an undo happens
-// here, after a look at the hit it takes back and a yes.
-FightLoop::Step FightLoop::afterHit(Combatant& c, std::int32_t& next) {
+// The state of `c` and what next (any answer but an undo leaves it); an undo happens here, after
+// a look at the hit it takes back and a yes.
+FightLoop::Step FightLoop::afterHit(Combatant& c, WhatNext& next) {
   for (;;) {
     RunningState state;
-    if (const Step step = storedOn(c, store_.runningState(c.id, WoundsListed::ofEveryHit, state), {}, true);
-        step != Step::on) {
+    if (const Step step = stepAfter(fight_.state(c, WoundsListed::ofEveryHit, state), true); step != Step::on) {
       return step;
     }
     console_.out.text("\n" + stateView(c.name, state, WoundTextLimit{kMostWoundTextsAfterAHit, showsAll_}));
     if (!askWhatNext(dialogue_, c.name, next)) return endedWhile({});
-    if (next != 2) return Step::on;
+    if (next != WhatNext::undo) return Step::on;
     std::optional<UndoneHit> last;
-    constexpr std::string_view kNotUndone = "Ingenting ångrades.";
-    if (const Step step = storedOn(c, store_.lastHit(c.id, last), kNotUndone, true); step != Step::on) return step;
-    if (!last) {
+    const Outcome question = fight_.lastHit(c, last);
+    if (const Step step = stepAfter(question, true); step != Step::on) return step;
+    if (question.outcome == FightOutcome::refused) {  // no hit to undo
       console_.clearScreen();
-      console_.out.text(foldToColumns(c.name + " har inga träffar att ångra.\n"));
+      console_.out.text(question.words);
       continue;
     }
     bool confirmed = false;
-    if (const Step step = confirm(hitLines("Ångra", c.name, *last, "?"), "Ja, ångra den", confirmed,
-                                  "ingenting ångrades");
-        step != Step::on) {
+    if (const Step step = confirm(question.words, "Ja, ångra den", confirmed, "ingenting ångrades"); step != Step::on) {
       return step;
     }
-    std::optional<UndoneHit> undone;
+    Outcome undone{.outcome = FightOutcome::done, .store = StoreStatus::ok, .words = "Ingenting ångrades.\n"};
     if (confirmed) {
-      if (const Step step = storedOn(c, store_.undoLast(c.id, undone, last->hit), kNotUndone); step != Step::on) {
-        return step;
-      }
+      std::optional<UndoneHit> taken;
+      undone = fight_.undo(c, last->hit, taken);
+      if (const Step step = stepAfter(undone); step != Step::on) return step;
     }
     console_.clearScreen();
-    if (undone) {
-      console_.out.text(hitLines("Ångrad:", c.name, *undone, ""));
-    } else if (confirmed) {  // another terminal struck meanwhile
-      console_.out.text(foldToColumns("Träff " + std::to_string(last->hit) + " är inte längre den senaste mot " +
-                                      c.name + ". Ingenting ångrades.\n"));
-    } else {
-      console_.out.text("Ingenting ångrades.\n");
-    }
+    console_.out.text(undone.words);  // the hit taken back, or that another terminal struck meanwhile
   }
 }
 

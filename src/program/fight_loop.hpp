@@ -8,9 +8,11 @@
 
 #include "console/console.hpp"
 #include "dialogue/dialogue.hpp"
+#include "dialogue/fight_questions.hpp"
 #include "fight/fight_store.hpp"
-#include "rules/chance.hpp"
+#include "program/fight_strike.hpp"
 #include "rules/random_source.hpp"
+#include "session/fight_session.hpp"
 
 namespace skada {
 
@@ -23,12 +25,12 @@ class FightLoop {
  public:
   enum class Step { on, done, ended, failed, lost };
 
-  FightLoop(Console& console, FightStore& store, Chance& chance, RandomSource* random, const std::string& path,
-            std::string showsAll)
+  FightLoop(Console& console, FightStore& store, ConsoleDice& dice, const RandomSource& random,
+            const std::string& path, std::string showsAll)
       : console_(console),
         dialogue_(console),
-        store_(store),
-        chance_(chance),
+        fight_(store),
+        dice_(dice),
         random_(random),
         path_(path),
         showsAll_(std::move(showsAll)) {}
@@ -43,10 +45,9 @@ class FightLoop {
   bool inputEnded() const { return inputEnded_; }
 
  private:
-  Step stored(StoreStatus status, bool reading = false);
-  Step storedOn(const Combatant& c, StoreStatus status, std::string_view notDone, bool reading = false);
+  Step stepAfter(const Outcome& outcome, bool reading = false);
   Step endedWhile(std::string_view unsaved);
-  Step combatants(std::vector<CombatantSummary>& list) { return stored(store_.combatants(list), true); }
+  Step combatants(std::vector<CombatantSummary>& list) { return stepAfter(fight_.combatants(list), true); }
   Step chooseCombatant(std::optional<Combatant>& struck, std::string notice);
   Step pick(std::string_view title, std::string_view question, std::optional<CombatantSummary>& picked,
             std::string_view unsaved);
@@ -55,13 +56,13 @@ class FightLoop {
   Step removeCombatant(std::string& notice);
   Step startAnew(std::string& notice);
   Step strike(Combatant& c);
-  Step afterHit(Combatant& c, std::int32_t& next);
+  Step afterHit(Combatant& c, WhatNext& next);
 
   Console& console_;
   Dialogue dialogue_;
-  FightStore& store_;
-  Chance& chance_;
-  RandomSource* random_;
+  FightSession fight_;
+  ConsoleDice& dice_;
+  const RandomSource& random_;
   const std::string& path_;
   std::string showsAll_;
   StoreStatus failure_ = StoreStatus::ok;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -22,11 +23,14 @@ inline constexpr BodyArea kHead = 1, kLeftArm = 2, kRightArm = 3, kChest = 4, kB
 inline constexpr BodyArea kFirst = kHead, kLast = kRightLeg;
 }  // namespace body
 
+// How many body areas there are: one stored armour for each, the head first.
+inline constexpr std::size_t kBodyAreas = std::size_t(body::kLast);
+
 constexpr bool isBodyArea(std::int64_t bodyArea) { return bodyArea >= body::kFirst && bodyArea <= body::kLast; }
 
 // The body areas as the area menu names them; "" for any other number.
 constexpr std::string_view bodyAreaName(BodyArea bodyArea) {
-  constexpr std::array<std::string_view, body::kLast> kNames = {"Huvud", "Vänster arm", "Höger arm", "Bröstkorg",
+  constexpr std::array<std::string_view, kBodyAreas> kNames = {"Huvud", "Vänster arm", "Höger arm", "Bröstkorg",
                                                                 "Buk",   "Vänster ben", "Höger ben"};
   return isBodyArea(bodyArea) ? kNames[std::size_t(bodyArea - 1)] : std::string_view();
 }

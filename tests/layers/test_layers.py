@@ -24,7 +24,8 @@ BELOW = {
     "dialogue": {"rules", "console", "fight", "numbers"},
     "listeners": {"rules", "console", "fight", "numbers"},
     "store": {"rules", "fight", "platform", "numbers"},
-    "program": {"dialogue", "listeners", "store", "fight", "platform", "rules", "console", "numbers"},
+    "session": {"dialogue", "listeners", "store", "fight", "platform", "rules", "console", "numbers"},
+    "program": {"session", "dialogue", "listeners", "store", "fight", "platform", "rules", "console", "numbers"},
 }
 EVERY_LAYER = set(BELOW)
 # Beside src/: the unit tests of a layer may include it, what lies below it and the tests' support;

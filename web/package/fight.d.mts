@@ -22,7 +22,7 @@ export interface FightOptions {
   seed?: number;
   /** The fight's file to open, made by the console or exported. */
   bytes?: Uint8Array | ArrayBuffer;
-  /** The file's name in the refusals (by default `strid.skada`). */
+  /** The file's name in the refusals (by default `strid.sqlite`). */
   name?: string;
   /** Node only: a fight on disk, read when it opens and written after each change. */
   file?: string;

@@ -5,26 +5,9 @@
 // only while the file is still the one it last read or wrote. See README.md for the interface;
 // skada.mjs hands this file what it needs of the module.
 
-// The module's store statuses, as a refusal names them.
-const kStoreStatus = ['ok', 'notAFight', 'newerVersion', 'cannotWrite', 'failed', 'damaged', 'missing', 'linked', 'replaced',
-  'forbidden', 'nameTooLong', 'gone'];
-const kRefused = 20;
-const kRollsEnded = 21;
-const kAnswersLeft = 22;
-const kNoCombatant = 23;
-const kNotTheLast = 24;
-// The faults of a fight's file on disk, from kSharedFile on, as a refusal names them.
-const kSharedFile = 30;
-const kSharedFileKinds = ['openElsewhere', 'changedElsewhere', 'removed', 'linked'];
-const [kBesideIt, kChanged, kRemoved, kLinked] = [0, 1, 2, 3];
+// The faults of a fight's file on disk, by the names of the module's statuses for them.
+const [kBesideIt, kChanged, kRemoved, kLinked] = ['openElsewhere', 'changedElsewhere', 'removedElsewhere', 'linkedElsewhere'];
 const [kOpening, kChange] = [0, 1];
-const kText = 0;
-const kTranscript = 1;
-const kRecord = 2;
-const kBodyAreas = 7;
-// The answers the fight gives itself: the defender's, and the armour where it is stored.
-const kKnownAnswers = ['strength', 'toughness'];
-const kArmourAnswers = ['armour', 'absorption'];
 
 /**
  * A fight's file or change the fight will not take, with the console's own words.
@@ -204,10 +187,12 @@ function checkedNumber(value, what, lowest, highest) {
  * @param {{seed?: number, bytes?: Uint8Array|ArrayBuffer, name?: string, file?: string}} [options]
  */
 export async function openFight(tools, options = {}) {
-  const { core, rules, answersFor, put, valuesAt, withOwnDice, locatedOf, kNumbers } = tools;
+  const { core, rules, conventions, answersFor, put, valuesAt, withOwnDice, locatedOf } = tools;
+  const { statuses, refusals, texts } = conventions;
+  const kBodyAreas = rules.bodyAreas.length;
   const { seed = randomSeed(), file } = options;
   checkedNumber(seed, 'the seed', 0, rules.highestSeed);
-  let name = options.name ?? file ?? 'strid.skada';
+  let name = options.name ?? file ?? conventions.fightFileName;
   if (typeof name !== 'string' || name === '') throw new TypeError('skada: a fight\'s name is a text');
 
   // Under Node, a fight on disk: read as it is at the open, each change written whole to a
@@ -217,24 +202,23 @@ export async function openFight(tools, options = {}) {
   let bytes = options.bytes === undefined ? null : bytesOf(options.bytes);
   const diskName = name; // the refusals of the file on disk name it as it was opened
 
-  const textOf = (result, which) =>
-    core.UTF8ToString(core._skada_fight_text(result, which), core._skada_fight_text_size(result, which));
+  const textOf = (result, which) => core.UTF8ToString(core._skada_text(result, which, 0), core._skada_text_size(result, which));
   const bytesFrom = (result) =>
-    core.HEAPU8.slice(core._skada_fight_text(result, kText), core._skada_fight_text(result, kText) + core._skada_fight_text_size(result, kText));
+    core.HEAPU8.slice(core._skada_text(result, texts.text, 0), core._skada_text(result, texts.text, 0) + core._skada_text_size(result, texts.text));
+  const statusName = (status) => Object.keys(statuses).find((known) => statuses[known] === status);
   // What a call left, read and let go; a refusal is thrown with its text.
   function taken(result, read = () => undefined) {
     try {
-      const status = core._skada_fight_status_of(result);
-      if (status === kNoCombatant) throw new RangeError('skada: no combatant of that id in the fight');
-      if (status === kAnswersLeft) throw new TypeError('skada: the answers do not answer the questions of the hit');
-      if (status === kRollsEnded) throw new Error('skada: the own dice stopped before the hit was whole');
-      if (status >= kSharedFile) throw new FightRefusal(kSharedFileKinds[status - kSharedFile], textOf(result, kText));
-      if (status !== 0 && status !== kRefused && status !== kNotTheLast) {
-        throw new FightRefusal(kStoreStatus[status] ?? 'failed', textOf(result, kText));
+      const status = statusName(core._skada_status(result));
+      if (status === 'noCombatant') throw new RangeError('skada: no combatant of that id in the fight');
+      if (status === 'answersLeft') throw new TypeError('skada: the answers do not answer the questions of the hit');
+      if (status === 'rollsEnded') throw new Error('skada: the own dice stopped before the hit was whole');
+      if (status !== 'done' && status !== 'refused' && status !== 'notTheLast') {
+        throw new FightRefusal(refusals[status] ?? 'failed', textOf(result, texts.text));
       }
       return read(result, status);
     } finally {
-      core._skada_fight_result_end(result);
+      core._skada_result_end(result);
     }
   }
   function opened(from, startSeed, as) {
@@ -258,7 +242,7 @@ export async function openFight(tools, options = {}) {
     try {
       core.stringToUTF8(diskName, nameAt, core.lengthBytesUTF8(diskName) + 1);
       core.stringToUTF8(beside, besideAt, core.lengthBytesUTF8(beside) + 1);
-      taken(core._skada_fight_file_refusal(fault, moment, nameAt, besideAt));
+      taken(core._skada_fight_file_refusal(statuses[fault], moment, nameAt, besideAt));
     } finally {
       core._free(nameAt);
       core._free(besideAt);
@@ -297,7 +281,7 @@ export async function openFight(tools, options = {}) {
     }
   }
 
-  const combatants = () => taken(core._skada_fight_combatants(fight), (result) => JSON.parse(textOf(result, kText)));
+  const combatants = () => taken(core._skada_fight_combatants(fight), (result) => JSON.parse(textOf(result, texts.text)));
   function combatant(id) {
     checkedNumber(id, 'a combatant\'s id', 1, Number.MAX_SAFE_INTEGER);
     const found = combatants().find((c) => c.id === id);
@@ -307,7 +291,7 @@ export async function openFight(tools, options = {}) {
   // The seven body areas' absorption (the head first), -1 where none is stored, in the module.
   function withArmour(armour, call) {
     if (armour !== undefined && (!Array.isArray(armour) || armour.length !== kBodyAreas)) {
-      throw new TypeError('skada: armour is an array of 7 absorptions (null where none is stored)');
+      throw new TypeError(`skada: armour is an array of ${kBodyAreas} absorptions (null where none is stored)`);
     }
     const at = core._malloc(4 * kBodyAreas);
     try {
@@ -322,21 +306,22 @@ export async function openFight(tools, options = {}) {
   }
   const kInt32 = [-2147483648, 2147483647];
 
+  // The answers the fight gives itself in a hit on `id` where the blow struck `subArea` (none
+  // before it lands), by name: the module's.
+  const knownAnswers = (id, subArea = 0) =>
+    taken(core._skada_fight_known_answers(fight, id, subArea), (result) => JSON.parse(textOf(result, texts.text)));
   // The answers of a hit on `c` with what the fight knows given: as the console's fight asks.
   function hitAnswers(c, answers, subArea) {
     if (answers === null || typeof answers !== 'object') throw new TypeError('skada: the answers must be an object');
-    const area = rules.subAreas.find((s) => s.number === subArea)?.bodyArea;
-    const storedArmour = area === undefined ? null : c.armour[area - 1];
-    const known = storedArmour === null ? kKnownAnswers : [...kKnownAnswers, ...kArmourAnswers];
-    // Strength and toughness are always the fight's; an armour answer is taken only where none is
+    // The defender's answers are always the fight's; an armour answer is taken only where none is
     // stored, for a caller that strikes in one step cannot know beforehand where the blow lands.
-    for (const answer of kKnownAnswers) {
+    for (const answer of Object.keys(knownAnswers(c.id))) {
       if (answer in answers) throw new TypeError(`skada: answer '${answer}' is the fight's own, for ${c.name}`);
     }
-    const full = { ...answers, strength: c.strength, toughness: c.toughness };
-    if (storedArmour !== null) Object.assign(full, { armour: 1, absorption: storedArmour });
-    const checked = answersFor(full);
-    return { ...checked, asked: checked.asked.filter((answer) => !known.includes(answer)) };
+    const checked = answersFor({ ...answers, ...knownAnswers(c.id, subArea) });
+    put(checked);
+    const asked = taken(core._skada_fight_questions(fight, c.id, valuesAt, subArea), (result) => JSON.parse(textOf(result, texts.text)));
+    return { ...checked, asked };
   }
   const locating = (answers) =>
     Object.fromEntries(Object.entries(answers ?? {}).filter(([answer]) => rules.answers.indexOf(answer) < rules.locatingAnswers));
@@ -350,19 +335,19 @@ export async function openFight(tools, options = {}) {
   async function locateWithOwnDice(id, answers, askRoll) {
     combatant(id);
     const checked = answersFor(answers, true);
-    const call = () => Promise.resolve(core.ccall('skada_locate', 'number', kNumbers.slice(0, 4), [valuesAt, put(checked), 1, 0], { async: true }));
+    const call = () => Promise.resolve(core.ccall('skada_locate', 'number', Array(4).fill('number'), [valuesAt, put(checked), 1, 0], { async: true }));
     return locatedOf(await withOwnDice(askRoll, call), checked, true, 0);
   }
 
   function hitFrom(result) {
-    const transcript = textOf(result, kTranscript);
-    const reportAt = core._skada_fight_report_at(result);
-    const recordText = textOf(result, kRecord);
+    const transcript = textOf(result, texts.transcript);
+    const reportAt = core._skada_report_at(result);
+    const recordText = textOf(result, texts.record);
     return {
-      hit: core._skada_fight_number(result),
+      hit: core._skada_number(result),
       transcript,
       report: new TextDecoder().decode(new TextEncoder().encode(transcript).slice(reportAt)),
-      saved: textOf(result, kText),
+      saved: textOf(result, texts.text),
       recordText,
       record: JSON.parse(recordText),
     };
@@ -392,7 +377,7 @@ export async function openFight(tools, options = {}) {
       where.subAreaDraw ?? -1, ownDice ? 0 : where.nextSeed, rollsAt, rolls.length];
     try {
       const result = ownDice
-        ? await withOwnDice(askRoll, () => Promise.resolve(core.ccall('skada_fight_strike', 'number', kNumbers, args, { async: true })))
+        ? await withOwnDice(askRoll, () => Promise.resolve(core.ccall('skada_fight_strike', 'number', args.map(() => 'number'), args, { async: true })))
         : core._skada_fight_strike(...args);
       const hit = taken(result, hitFrom);
       written(seedBefore);
@@ -404,8 +389,8 @@ export async function openFight(tools, options = {}) {
 
   function lastHit(id) {
     combatant(id);
-    return taken(core._skada_fight_undo(fight, id, 0, 0), (result, status) =>
-      ({ hit: status === kRefused ? null : core._skada_fight_number(result), text: textOf(result, kText) }));
+    return taken(core._skada_fight_last_hit(fight, id), (result, status) =>
+      ({ hit: status === 'refused' ? null : core._skada_number(result), text: textOf(result, texts.text) }));
   }
 
   /** The fight: see README.md. Every change is made whole in the file, or not at all. */
@@ -431,8 +416,8 @@ export async function openFight(tools, options = {}) {
         core.stringToUTF8(combatantName, nameAt, core.lengthBytesUTF8(combatantName) + 1);
         const added = withArmour(armour, (at) => taken(core._skada_fight_add(fight, nameAt, strength, toughness, at),
           (result, status) => {
-            if (status === kRefused) throw new FightRefusal('refused', textOf(result, kText));
-            return { id: core._skada_fight_number(result), existed: core._skada_fight_existed(result) === 1 };
+            if (status === 'refused') throw new FightRefusal('refused', textOf(result, texts.text));
+            return { id: core._skada_number(result), existed: core._skada_existed(result) === 1 };
           }));
         if (!added.existed) written();
         return { ...combatant(added.id), existed: added.existed };
@@ -446,7 +431,7 @@ export async function openFight(tools, options = {}) {
       mayChange();
       const text = withArmour(armour === undefined ? c.armour : armour, (at) => taken(core._skada_fight_change(fight, id,
         checkedNumber(strength ?? c.strength, 'strength', ...kInt32),
-        checkedNumber(toughness ?? c.toughness, 'toughness', ...kInt32), at), (result) => textOf(result, kText)));
+        checkedNumber(toughness ?? c.toughness, 'toughness', ...kInt32), at), (result) => textOf(result, texts.text)));
       written();
       return text;
     },
@@ -454,7 +439,7 @@ export async function openFight(tools, options = {}) {
     remove(id) {
       combatant(id);
       mayChange();
-      const text = taken(core._skada_fight_remove(fight, id), (result) => textOf(result, kText));
+      const text = taken(core._skada_fight_remove(fight, id), (result) => textOf(result, texts.text));
       written();
       return text;
     },
@@ -466,8 +451,8 @@ export async function openFight(tools, options = {}) {
       if (last.hit === null) return last;
       const only = hit ?? last.hit;
       mayChange();
-      const undone = taken(core._skada_fight_undo(fight, id, 1, only), (result, status) =>
-        ({ hit: status === 0 ? core._skada_fight_number(result) : null, text: textOf(result, kText) }));
+      const undone = taken(core._skada_fight_undo(fight, id, only), (result, status) =>
+        ({ hit: status === 'done' ? core._skada_number(result) : null, text: textOf(result, texts.text) }));
       if (undone.hit !== null) written();
       return undone;
     },
@@ -486,13 +471,13 @@ export async function openFight(tools, options = {}) {
     /** A combatant's running state: the screen's text (everything that lasts, folded) and its JSON. */
     state(id) {
       combatant(id);
-      const text = taken(core._skada_fight_state(fight, id, 0), (result) => textOf(result, kText));
-      const jsonText = taken(core._skada_fight_state(fight, id, 1), (result) => textOf(result, kText));
+      const text = taken(core._skada_fight_state(fight, id, 0), (result) => textOf(result, texts.text));
+      const jsonText = taken(core._skada_fight_state(fight, id, 1), (result) => textOf(result, texts.text));
       return { text, jsonText, json: JSON.parse(jsonText) };
     },
     /** The whole fight as `skada --fight=FILE --status` prints it; with json, as --status --json. */
     status({ json = false } = {}) {
-      return taken(core._skada_fight_status(fight, json ? 1 : 0), (result) => textOf(result, kText));
+      return taken(core._skada_fight_status(fight, json ? 1 : 0), (result) => textOf(result, texts.text));
     },
     /** The bytes of the fight's file, as the console writes it. */
     export: () => exported(),

@@ -75,13 +75,8 @@ export async function loadSkada(options = {}) {
 // The package's calls over a module; `openFight(tools, options)` opens a fight with the module's
 // tools (fight.mjs's, over the fight's module).
 function skadaOf(core, openFight) {
-  // What a call of the module left, read and then let go.
-  const kStatus = ['done', 'answersEnded', 'rollsEnded', 'answersLeft'];
-  const kTranscript = 0;
-  const kTypedTranscript = 1;
-  const kText = 2;
-  const kArmourQuestion = 3;
-  const kSubAreaName = 4;
+  // What a call of the module left, read and then let go: its status and texts by the names the
+  // module gives them.
   const textOf = (result, which, from = 0) =>
     core.UTF8ToString(core._skada_text(result, which, from), core._skada_text_size(result, which) - from);
   function taken(result, read) {
@@ -91,6 +86,12 @@ function skadaOf(core, openFight) {
       core._skada_result_end(result);
     }
   }
+  // The conventions' own document stands in the first text (the module holds it there).
+  const conventions = taken(core._skada_conventions(), (result) => JSON.parse(textOf(result, 0)));
+  const { transcript: kTranscript, typedTranscript: kTypedTranscript, text: kText, armourQuestion: kArmourQuestion,
+    subAreaName: kSubAreaName } = conventions.texts;
+  const nameOfStatus = (status) => Object.keys(conventions.statuses).find((name) => conventions.statuses[name] === status);
+  const statusName = (result) => nameOfStatus(core._skada_status(result));
 
   const rules = taken(core._skada_rules(), (result) => JSON.parse(textOf(result, kText)));
   const names = rules.answers;
@@ -177,7 +178,6 @@ function skadaOf(core, openFight) {
     ownDiceTurn = turn.catch(() => {});
     return turn;
   }
-  const kNumbers = Array(11).fill('number');
   // skada_resolve's arguments: the answers, own dice, the seed there and the record's, where the
   // blow landed, and the rolls already known.
   function resolveCall(checked, { ownDice = false, seed = 0, recordSeed = seed, located = null, rolls = [] }) {
@@ -191,11 +191,11 @@ function skadaOf(core, openFight) {
       return result;
     };
     if (!ownDice) return freed(core._skada_resolve(...args));
-    return Promise.resolve(core.ccall('skada_resolve', 'number', kNumbers, args, { async: true })).then(freed);
+    return Promise.resolve(core.ccall('skada_resolve', 'number', args.map(() => 'number'), args, { async: true })).then(freed);
   }
   function hitOf(result, ownDice) {
     return taken(result, () => {
-      mustBeDone(kStatus[core._skada_status(result)]);
+      mustBeDone(statusName(result));
       const transcript = textOf(result, kTranscript);
       const recordText = textOf(result, kText);
       const hit = {
@@ -214,7 +214,7 @@ function skadaOf(core, openFight) {
   }
   function locatedOf(result, checked, ownDice, seed) {
     return taken(result, () => {
-      mustBeDone(kStatus[core._skada_status(result)]);
+      mustBeDone(statusName(result));
       const draw = (value) => (value < 0 ? null : value);
       const rolls = Array.from({ length: core._skada_roll_count(result) }, (_, i) => core._skada_roll(result, i));
       return {
@@ -241,7 +241,7 @@ function skadaOf(core, openFight) {
   }
 
   return {
-    openFight: (options) => openFight({ core, rules, answersFor, put, valuesAt, withOwnDice, locatedOf, kNumbers }, options),
+    openFight: (options) => openFight({ core, rules, conventions, answersFor, put, valuesAt, withOwnDice, locatedOf }, options),
 
     // The rules as the console has them: the answers' names, each menu's lines, the sub-areas and
     // body areas, the knockback's words and the limits.
@@ -274,7 +274,7 @@ function skadaOf(core, openFight) {
       const checked = answersFor(answers, true);
       const call = () => {
         const given = put(checked);
-        return Promise.resolve(core.ccall('skada_locate', 'number', kNumbers.slice(0, 4), [valuesAt, given, 1, 0], { async: true }));
+        return Promise.resolve(core.ccall('skada_locate', 'number', Array(4).fill('number'), [valuesAt, given, 1, 0], { async: true }));
       };
       return locatedOf(await withOwnDice(askRoll, call), checked, true, 0);
     },
@@ -309,7 +309,9 @@ function skadaOf(core, openFight) {
       const simulation = core._skada_simulation_begin(valuesAt, put(checked), seed);
       try {
         const status = core._skada_simulation_status(simulation);
-        if (status !== 0) throw new Error(`skada: the dialogue did not take the answers (${kStatus[status]})`);
+        if (status !== conventions.statuses.done) {
+          throw new Error(`skada: the dialogue did not take the answers (${nameOfStatus(status)})`);
+        }
         let done = 0;
         let size = chunk ?? kFirstChunk;
         while (done < hits && !signal?.aborted) {

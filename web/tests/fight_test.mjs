@@ -267,7 +267,7 @@ test('a file that is not a fight, an empty, a newer and a damaged one are refuse
     assert.deepEqual(fight.export(), before.bytes, refused.name);
     assert.equal(fight.status({ json: true }), before.status);
     assert.equal(fight.seed, before.seed);
-    assert.equal(fight.name, 'strid.skada');
+    assert.equal(fight.name, 'strid.sqlite');
     if (refused.kind !== 'notAFight' || bytes.length !== 0) {
       await assert.rejects(skada.openFight({ file }), isRefusal, refused.name);
     }

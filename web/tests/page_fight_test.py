@@ -202,11 +202,12 @@ class Fight(unittest.TestCase):
         steps = self.fight_of_the_form(4711, 32, rng)
         # The state on the screen is the console's screen of the last one struck.
         self.assertIn(f'{steps[-1][0]["name"]}: ', self.page.text('fightState'))
-        for old in pathlib.Path(self.folder).glob('*.skada'):
+        # The copy is downloaded under the fight's name, the console's own file's by default.
+        for old in pathlib.Path(self.folder).glob('strid.sqlite*'):
             old.unlink()
         self.page.by('fightExport').click()
-        WebDriverWait(self.driver, 30).until(lambda d: list(pathlib.Path(self.folder).glob('*.skada')))
-        exported = next(pathlib.Path(self.folder).glob('*.skada'))
+        WebDriverWait(self.driver, 30).until(lambda d: (pathlib.Path(self.folder) / 'strid.sqlite').exists())
+        exported = pathlib.Path(self.folder) / 'strid.sqlite'
         console = pathlib.Path(self.folder) / 'console.skada'
         console_fight(console, 4711, steps)
         page_status, console_status = status_json(exported), status_json(console)
